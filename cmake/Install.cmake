@@ -1,0 +1,42 @@
+# Installs the library, its headers, a CMake package and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(_pkg tavrel_audio_common_util)
+set(_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/${_pkg})
+set(_incdir ${CMAKE_INSTALL_INCLUDEDIR}/${TAVREL_AUDIO_UTIL_INCLUDE_SUBDIR})
+
+install(TARGETS audio_common_util EXPORT ${_pkg}Targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES include/RuvoUtils.h DESTINATION ${_incdir})
+install(DIRECTORY legacy interface utils DESTINATION ${_incdir}
+    FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT ${_pkg}Targets NAMESPACE tavrel:: DESTINATION ${_cmakedir})
+configure_package_config_file(cmake/${_pkg}Config.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${_pkg}Config.cmake
+    INSTALL_DESTINATION ${_cmakedir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${_pkg}ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/${_pkg}Config.cmake
+    ${CMAKE_CURRENT_BINARY_DIR}/${_pkg}ConfigVersion.cmake
+    DESTINATION ${_cmakedir})
+
+# The pkg-config file is written at install time, so that it names the prefix
+# actually installed into (`cmake --install --prefix P`), not the configured
+# one. cmake/WritePkgConfig.cmake keeps absolute lib and include dirs as given.
+set(_pc ${CMAKE_CURRENT_BINARY_DIR}/tavrel-audio-common-util.pc)
+install(CODE "
+    set(PC_TEMPLATE \"${PROJECT_SOURCE_DIR}/cmake/tavrel-audio-common-util.pc.in\")
+    set(PC_OUTPUT \"${_pc}\")
+    set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+    set(PC_INCLUDEDIR \"${_incdir}\")
+    set(PC_VERSION \"${PROJECT_VERSION}\")
+    set(PC_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
+    set(PC_LIBS \"-ltavrel.hardware.audio.common@2.0-util\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake\")
+")
+install(FILES ${_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,68 @@
+// Legacy audio configuration and its embedded offload-information block.
+//
+// Laid out for the 32-bit ARM ABI: the 64-bit `duration` sits on an 8-byte
+// boundary and gives both records 8-byte alignment, which `alignas` keeps on
+// ABIs (i386) that would only 4-align a 64-bit field. Padding is explicit so
+// that "zeroed" is a property of named bytes. Converted to and from
+// `AudioConfig` / `AudioOffloadInfo` (interface/AudioConfig.h) by
+// src/AudioConfigConversion.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "utils/Layout.h"
+
+// `version` and `size` describe the block itself. Blocks produced by this
+// library always carry these values; blocks read by it are taken as they are.
+#define AUDIO_OFFLOAD_INFO_VERSION_CURRENT 0x0001
+#define AUDIO_OFFLOAD_INFO_SIZE            48
+
+struct audio_offload_info_t {
+    uint16_t version;
+    uint16_t size;
+    uint32_t sample_rate;
+    uint32_t channel_mask;
+    uint32_t format;
+    int32_t  stream;
+    uint32_t bitrate;
+    alignas(8) int64_t duration;
+    uint8_t  video;      // flag byte; every value is carried, not only 0 and 1
+    uint8_t  streaming;  // flag byte, as `video`
+    uint8_t  pad0_[2];
+    uint32_t sample_bits;
+    uint32_t buffer_length;
+    int32_t  usage;
+};
+TAVREL_LAYOUT_SIZE (audio_offload_info_t, 48, 8);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t,  0, version);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t,  2, size);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t,  4, sample_rate);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t,  8, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 12, format);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 16, stream);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 20, bitrate);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 24, duration);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 32, video);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 33, streaming);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 34, pad0_);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 36, sample_bits);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 40, buffer_length);
+TAVREL_LAYOUT_FIELD(audio_offload_info_t, 44, usage);
+
+struct audio_config {
+    uint32_t sample_rate;
+    uint32_t channel_mask;
+    uint32_t format;
+    uint32_t pad0_;
+    audio_offload_info_t offload;
+    uint32_t frames;  // 32 bits here, 64 in the interface form
+    uint32_t pad1_;
+};
+TAVREL_LAYOUT_SIZE (audio_config, 72, 8);
+TAVREL_LAYOUT_FIELD(audio_config,  0, sample_rate);
+TAVREL_LAYOUT_FIELD(audio_config,  4, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_config,  8, format);
+TAVREL_LAYOUT_FIELD(audio_config, 12, pad0_);
+TAVREL_LAYOUT_FIELD(audio_config, 16, offload);
+TAVREL_LAYOUT_FIELD(audio_config, 64, frames);
+TAVREL_LAYOUT_FIELD(audio_config, 68, pad1_);

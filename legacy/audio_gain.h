@@ -1,0 +1,48 @@
+// Legacy gain controller description and gain configuration.
+//
+// A legacy port lists up to 16 `audio_gain`s; every port configuration embeds
+// one `audio_gain_config`. Both are plain 32-bit fields with no padding.
+// Converted to and from `AudioGain` / `AudioGainConfig`
+// (interface/AudioGain.h) by src/AudioGainConversion.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "utils/Layout.h"
+
+// Capacity of `audio_gain_config::values`: one value per channel.
+#define AUDIO_GAIN_CONFIG_VALUES_MAX 32
+
+struct audio_gain {
+    uint32_t mode;
+    uint32_t channel_mask;
+    int32_t  low;
+    int32_t  high;
+    int32_t  initial;
+    uint32_t step;
+    uint32_t ramp_min;
+    uint32_t ramp_max;
+};
+TAVREL_LAYOUT_SIZE (audio_gain, 32, 4);
+TAVREL_LAYOUT_FIELD(audio_gain,  0, mode);
+TAVREL_LAYOUT_FIELD(audio_gain,  4, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_gain,  8, low);
+TAVREL_LAYOUT_FIELD(audio_gain, 12, high);
+TAVREL_LAYOUT_FIELD(audio_gain, 16, initial);
+TAVREL_LAYOUT_FIELD(audio_gain, 20, step);
+TAVREL_LAYOUT_FIELD(audio_gain, 24, ramp_min);
+TAVREL_LAYOUT_FIELD(audio_gain, 28, ramp_max);
+
+struct audio_gain_config {
+    int32_t  index;
+    uint32_t mode;
+    uint32_t channel_mask;
+    int32_t  values[AUDIO_GAIN_CONFIG_VALUES_MAX];
+    uint32_t ramp;
+};
+TAVREL_LAYOUT_SIZE (audio_gain_config, 144, 4);
+TAVREL_LAYOUT_FIELD(audio_gain_config,   0, index);
+TAVREL_LAYOUT_FIELD(audio_gain_config,   4, mode);
+TAVREL_LAYOUT_FIELD(audio_gain_config,   8, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_gain_config,  12, values);
+TAVREL_LAYOUT_FIELD(audio_gain_config, 140, ramp);

@@ -1,0 +1,22 @@
+// Uses the installed headers and library the way a consumer would; exits
+// non-zero if a conversion does not carry its values.
+#include <RuvoUtils.h>
+
+#include <cstdio>
+
+int main() {
+    using tavrel::RuvoUtils;
+    audio_gain_config legacy{};
+    legacy.index = 3;
+    legacy.values[31] = -7;
+    RuvoUtils::AudioGainConfig iface{};
+    RuvoUtils::audioGainConfigFromHal(legacy, &iface);
+    audio_gain_config back{};
+    RuvoUtils::audioGainConfigToHal(iface, &back);
+    if (back.index != 3 || back.values[31] != -7) {
+        std::puts("conversion lost values");
+        return 1;
+    }
+    std::puts("ok");
+    return 0;
+}
