@@ -5,7 +5,7 @@ set(_pkg tavrel_audio_common_util)
 set(_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/${_pkg})
 set(_incdir ${CMAKE_INSTALL_INCLUDEDIR}/${TAVREL_AUDIO_UTIL_INCLUDE_SUBDIR})
 
-install(TARGETS audio_common_util EXPORT ${_pkg}Targets
+install(TARGETS audio_common_util ruvo_runtime EXPORT ${_pkg}Targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -36,7 +36,7 @@ install(CODE "
     set(PC_INCLUDEDIR \"${_incdir}\")
     set(PC_VERSION \"${PROJECT_VERSION}\")
     set(PC_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
-    set(PC_LIBS \"-ltavrel.hardware.audio.common@2.0-util\")
+    set(PC_LIBS \"-ltavrel.hardware.audio.common@2.0-util -ltavrel-ruvo-runtime\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake\")
 ")
 install(FILES ${_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -11,13 +11,24 @@
 //    as zero, so the result can be copied or compared as raw memory;
 //  - into the interface form only the fields named below are written; the
 //    destination's padding and unnamed bytes keep whatever they held.
+//
+// Conversions that allocate (the port and array conversions) let the
+// allocator's std::bad_alloc reach the caller, and are then stopped at a
+// defined point, as each function says; nothing allocated is lost.
 #pragma once
+
+#include <memory>
 
 #include "interface/AudioConfig.h"
 #include "interface/AudioGain.h"
+#include "interface/AudioPort.h"
+#include "interface/AudioPortConfig.h"
 #include "interface/Uuid.h"
+#include "interface/ruvo_vec.h"
 #include "legacy/audio_config.h"
 #include "legacy/audio_gain.h"
+#include "legacy/audio_port.h"
+#include "legacy/audio_port_config.h"
 #include "legacy/audio_uuid.h"
 #include "utils/Export.h"
 
@@ -30,6 +41,8 @@ class TAVREL_EXPORT RuvoUtils {
     using AudioOffloadInfo = hardware::audio::common::V2_0::AudioOffloadInfo;
     using AudioGain = hardware::audio::common::V2_0::AudioGain;
     using AudioGainConfig = hardware::audio::common::V2_0::AudioGainConfig;
+    using AudioPortConfig = hardware::audio::common::V2_0::AudioPortConfig;
+    using AudioPort = hardware::audio::common::V2_0::AudioPort;
 
     RuvoUtils() = delete;
 
@@ -65,6 +78,63 @@ class TAVREL_EXPORT RuvoUtils {
                                        AudioGainConfig* to);
     static void audioGainConfigToHal(const AudioGainConfig& from,
                                      audio_gain_config* to);
+
+    // Copies id, role, type, config bits, rate, mask and format, the gain
+    // configuration as audioGainConfigFromHal does, and the extension arm
+    // that the legacy `type` selects: 1 device (module, type, all 32 address
+    // bytes), 2 mix (module, io, and `purpose` only for roles 1 and 2),
+    // 3 session. Extension bytes outside what is copied, and the whole
+    // extension for any other type, keep their contents.
+    static void audioPortConfigFromHal(const audio_port_config& from,
+                                       AudioPortConfig* to);
+    // Zeroes all 212 bytes of `*to`, then copies as above, with the arm and
+    // `purpose` chosen by the interface `type` and `role`.
+    static void audioPortConfigToHal(const AudioPortConfig& from,
+                                     audio_port_config* to);
+
+    // Resizes `*to` to `count` (ruvo_vec::resize: a new owned buffer keeping
+    // the first old elements) and converts from[i] into element i with
+    // audioPortConfigFromHal, so bytes it leaves alone keep what element i
+    // held after the resize. If the allocation throws (also for a byte size
+    // over 32 bits), `*to` is unchanged and `from` is not read.
+    // REQUIRES: `from` points to `count` records outside `*to`'s buffer.
+    static void audioPortConfigsFromHal(unsigned int count,
+                                        const audio_port_config* from,
+                                        hardware::ruvo_vec<AudioPortConfig>* to);
+    // A new array of from.size() records, each converted with
+    // audioPortConfigToHal; never null, also for an empty `from`. The caller
+    // takes the count from from.size(). If the allocation throws, no array is
+    // delivered.
+    static std::unique_ptr<audio_port_config[]> audioPortConfigsToHal(
+        const hardware::ruvo_vec<AudioPortConfig>& from);
+
+    // Converts a legacy port, in this order: id, role and type; the name; the
+    // rates, masks, formats and gains, each into a new owned buffer (a
+    // borrowed buffer of `*to` is neither written nor released); `config` as
+    // audioPortConfigFromHal does; the extension arm that the port's `type`
+    // selects (1 device, 2 mix with `extra` whatever the role, 3 session).
+    // Bytes not written keep their contents.
+    //
+    // `to->name` refers to `from.name` without copying it, measured up to its
+    // first zero byte: `from` must stay alive, in place and unchanged while
+    // the name is read. A name with no zero byte in its 128 bytes is copied
+    // instead, all 128 bytes, into a zero-terminated text the port owns, so
+    // that no reader of the name runs past the field.
+    //
+    // Counts above their capacity (32 rates, masks, formats; 16 gains) are
+    // taken as the capacity: nothing outside `from` is read.
+    //
+    // If an allocation throws, the conversion stops there: what was
+    // converted before stays converted, the vector being resized keeps its
+    // old buffer and contents, and nothing after it is touched.
+    static void audioPortFromHal(const audio_port& from, AudioPort* to);
+    // Zeroes all 1304 bytes of `*to`, then copies id, role, type; the first
+    // min(size, 127) name bytes (zero bytes included), so the legacy name is
+    // always terminated; at most 32 rates, masks and formats and 16 gains,
+    // setting each count to what was copied; `config` as
+    // audioPortConfigToHal does; and the extension arm of the interface
+    // `type`. Longer lists and names are cut; nothing is reported.
+    static void audioPortToHal(const AudioPort& from, audio_port* to);
 };
 
 }  // namespace tavrel

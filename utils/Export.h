@@ -5,4 +5,4 @@
 // attribute, which is harmless on an import.
 #pragma once
 
-#define TAVREL_EXPORT __attribute__((visibility("default")))
+#define TAVREL_EXPORT [[gnu::visibility("default")]]

@@ -1,8 +1,9 @@
-// Uses the installed headers and library the way a consumer would; exits
+// Uses the installed headers and libraries the way a consumer would; exits
 // non-zero if a conversion does not carry its values.
 #include <RuvoUtils.h>
 
 #include <cstdio>
+#include <cstring>
 
 int main() {
     using tavrel::RuvoUtils;
@@ -14,7 +15,20 @@ int main() {
     audio_gain_config back{};
     RuvoUtils::audioGainConfigToHal(iface, &back);
     if (back.index != 3 || back.values[31] != -7) {
-        std::puts("conversion lost values");
+        std::puts("gain configuration lost values");
+        return 1;
+    }
+
+    // The port's name comes through the interface runtime library.
+    audio_port port{};
+    std::strcpy(port.name, "speaker");
+    port.rate_count = 1;
+    port.rates[0] = 48000;
+    RuvoUtils::AudioPort converted;
+    RuvoUtils::audioPortFromHal(port, &converted);
+    if (std::strcmp(converted.name.c_str(), "speaker") != 0 || converted.rates.size() != 1 ||
+        converted.rates[0] != 48000) {
+        std::puts("port lost values");
         return 1;
     }
     std::puts("ok");

@@ -1,6 +1,8 @@
 # Compares the library's exported symbols in namespace tavrel with a committed
 # list. In: NM, LIBRARY, EXPECTED. Fails naming every symbol missing from the
-# library and every one exported by accident.
+# library and every one exported by accident. With -DUPDATE=ON it rewrites
+# the list instead (the `update-exported-symbols` target), for a change of the
+# external interface made on purpose.
 execute_process(COMMAND ${NM} -DC --defined-only ${LIBRARY}
     OUTPUT_VARIABLE _nm RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
@@ -21,6 +23,16 @@ foreach(_line IN LISTS _lines)
     endif()
 endforeach()
 list(REMOVE_DUPLICATES _actual)
+list(SORT _actual)
+
+if(UPDATE)
+    file(STRINGS ${EXPECTED} _header REGEX "^#")
+    list(JOIN _header "\n" _header)
+    list(JOIN _actual "\n" _body)
+    file(WRITE ${EXPECTED} "${_header}\n${_body}\n")
+    message(STATUS "wrote ${EXPECTED}")
+    return()
+endif()
 
 file(STRINGS ${EXPECTED} _expected REGEX "^[^#]")
 set(_missing ${_expected})
@@ -36,7 +48,9 @@ if(_missing OR _extra)
     foreach(_sym IN LISTS _extra)
         string(APPEND _report "\n  unexpected: ${_sym}")
     endforeach()
-    message(FATAL_ERROR "exported symbols differ from ${EXPECTED}:${_report}")
+    message(FATAL_ERROR "exported symbols differ from ${EXPECTED}:${_report}\n"
+        "If the change of the external interface is intended: "
+        "cmake --build <build> --target update-exported-symbols")
 endif()
 list(LENGTH _actual _n)
 message(STATUS "${_n} exported symbols, as listed")

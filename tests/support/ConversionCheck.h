@@ -21,11 +21,13 @@ struct RecordPair {
     void (*toHal)(const Iface&, Legacy*);
 };
 
+// `values` has one entry per row of `pair.map`; `sourceFill` fills the
+// source's bytes outside the mapped fields.
 template <typename Legacy, typename Iface>
-void checkFromHal(const RecordPair<Legacy, Iface>& pair, const ValueCase& c) {
-    const auto values = valuesFor(c, pair.map);
+void checkFromHal(const RecordPair<Legacy, Iface>& pair, const std::vector<uint64_t>& values,
+                  uint8_t sourceFill) {
     const Legacy from = recordOf<Legacy>(
-        image(sizeof(Legacy), c.sourceFill, pair.map, values, Side::Legacy, false));
+        image(sizeof(Legacy), sourceFill, pair.map, values, Side::Legacy, false));
     Iface to = recordOf<Iface>(Bytes(sizeof(Iface), kUnwritten));
     pair.fromHal(from, &to);
     EXPECT_TRUE(sameBytes(bytesOf(to), image(sizeof(Iface), kUnwritten, pair.map, values,
@@ -33,10 +35,10 @@ void checkFromHal(const RecordPair<Legacy, Iface>& pair, const ValueCase& c) {
 }
 
 template <typename Legacy, typename Iface>
-void checkToHal(const RecordPair<Legacy, Iface>& pair, const ValueCase& c) {
-    const auto values = valuesFor(c, pair.map);
+void checkToHal(const RecordPair<Legacy, Iface>& pair, const std::vector<uint64_t>& values,
+                uint8_t sourceFill) {
     const Iface from = recordOf<Iface>(
-        image(sizeof(Iface), c.sourceFill, pair.map, values, Side::Iface, false));
+        image(sizeof(Iface), sourceFill, pair.map, values, Side::Iface, false));
     Legacy to = recordOf<Legacy>(Bytes(sizeof(Legacy), kUnwritten));
     pair.toHal(from, &to);
     EXPECT_TRUE(sameBytes(bytesOf(to), image(sizeof(Legacy), 0x00, pair.map, values,
@@ -44,10 +46,10 @@ void checkToHal(const RecordPair<Legacy, Iface>& pair, const ValueCase& c) {
 }
 
 template <typename Legacy, typename Iface>
-void checkRoundTrip(const RecordPair<Legacy, Iface>& pair, const ValueCase& c) {
-    const auto values = valuesFor(c, pair.map);
+void checkRoundTrip(const RecordPair<Legacy, Iface>& pair, const std::vector<uint64_t>& values,
+                    uint8_t sourceFill) {
     const Legacy from = recordOf<Legacy>(
-        image(sizeof(Legacy), c.sourceFill, pair.map, values, Side::Legacy, false));
+        image(sizeof(Legacy), sourceFill, pair.map, values, Side::Legacy, false));
     Iface middle = recordOf<Iface>(Bytes(sizeof(Iface), kUnwritten));
     Legacy back = recordOf<Legacy>(Bytes(sizeof(Legacy), kUnwritten));
     pair.fromHal(from, &middle);
@@ -64,13 +66,16 @@ inline std::string caseName(const ::testing::TestParamInfo<ValueCase>& info) {
 #define TAVREL_CONVERSION_SUITE(Suite, pair, cases)                        \
     class Suite : public ::testing::TestWithParam<::tavrel::test::ValueCase> {}; \
     TEST_P(Suite, FromHalWritesMappedFieldsOnly) {                         \
-        ::tavrel::test::checkFromHal(pair, GetParam());                   \
+        ::tavrel::test::checkFromHal(pair, ::tavrel::test::valuesFor(GetParam(), (pair).map), \
+                                     GetParam().sourceFill);               \
     }                                                                      \
     TEST_P(Suite, ToHalWritesEveryByte) {                                  \
-        ::tavrel::test::checkToHal(pair, GetParam());                     \
+        ::tavrel::test::checkToHal(pair, ::tavrel::test::valuesFor(GetParam(), (pair).map), \
+                                   GetParam().sourceFill);                 \
     }                                                                      \
     TEST_P(Suite, RoundTripKeepsEveryField) {                              \
-        ::tavrel::test::checkRoundTrip(pair, GetParam());                 \
+        ::tavrel::test::checkRoundTrip(pair, ::tavrel::test::valuesFor(GetParam(), (pair).map), \
+                                       GetParam().sourceFill);             \
     }                                                                      \
     INSTANTIATE_TEST_SUITE_P(Cases, Suite, ::testing::ValuesIn(cases),     \
                              ::tavrel::test::caseName)

@@ -110,6 +110,12 @@ inline std::vector<uint64_t> valuesFor(const ValueCase& c, const std::vector<Fie
     return values;
 }
 
+// A different value in every row and every byte: a field copied to the
+// wrong place, or only partly, shows.
+inline uint64_t distinctValue(size_t row, const FieldMap&) {
+    return 0x8070605040302010ull + row * 0x0101010101010101ull + 1;
+}
+
 // Cases that every record's table starts from: extreme bit patterns and
 // distinct values that expose a field copied to the wrong place.
 inline const std::vector<ValueCase>& standardCases() {
@@ -120,10 +126,7 @@ inline const std::vector<ValueCase>& standardCases() {
          [](size_t, const FieldMap& f) -> uint64_t {
              return uint64_t{1} << (8 * std::max(f.legacyWidth, f.ifaceWidth) - 1);
          }},
-        {"Distinct", 0xC3,
-         [](size_t row, const FieldMap&) -> uint64_t {
-             return 0x8070605040302010ull + row * 0x0101010101010101ull + 1;
-         }},
+        {"Distinct", 0xC3, distinctValue},
     };
     return cases;
 }

@@ -1,0 +1,77 @@
+// Legacy audio port: a name, three fixed-capacity lists of 32-bit values,
+// a fixed-capacity gain list, an embedded port configuration and an
+// extension selected by the port's `type`.
+//
+// Counts are meant to stay within their arrays' capacities and `name` to
+// hold a zero byte; converting a record that breaks either never reads
+// outside it (see RuvoUtils::audioPortFromHal). Converted to and from
+// `AudioPort` (interface/AudioPort.h) by src/AudioPortConversion.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "legacy/audio_gain.h"
+#include "legacy/audio_port_config.h"
+#include "utils/Layout.h"
+
+#define AUDIO_PORT_MAX_NAME_LEN       128
+#define AUDIO_PORT_MAX_SAMPLING_RATES 32
+#define AUDIO_PORT_MAX_CHANNEL_MASKS  32
+#define AUDIO_PORT_MAX_FORMATS        32
+#define AUDIO_PORT_MAX_GAINS          16
+
+struct audio_port_mix_ext {
+    int32_t  module;
+    int32_t  io;
+    uint32_t extra;  // carried whatever the role
+};
+TAVREL_LAYOUT_SIZE (audio_port_mix_ext, 12, 4);
+TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 0, module);
+TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 4, io);
+TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 8, extra);
+
+union audio_port_ext {
+    audio_port_device_ext  device;
+    audio_port_mix_ext     mix;
+    audio_port_session_ext session;
+};
+TAVREL_LAYOUT_SIZE (audio_port_ext, 40, 4);
+
+struct audio_port {
+    int32_t           id;
+    audio_port_role_t role;
+    audio_port_type_t type;
+    char              name[AUDIO_PORT_MAX_NAME_LEN];  // zero-terminated, at most 127 chars
+    uint32_t          rate_count;
+    uint32_t          rates[AUDIO_PORT_MAX_SAMPLING_RATES];
+    uint32_t          mask_count;
+    uint32_t          masks[AUDIO_PORT_MAX_CHANNEL_MASKS];
+    uint32_t          format_count;
+    uint32_t          formats[AUDIO_PORT_MAX_FORMATS];
+    uint32_t          gain_count;
+    audio_gain        gains[AUDIO_PORT_MAX_GAINS];
+    audio_port_config config;
+    audio_port_ext    ext;
+};
+TAVREL_LAYOUT_SIZE (audio_port, 1304, 4);
+TAVREL_LAYOUT_FIELD(audio_port,    0, id);
+TAVREL_LAYOUT_FIELD(audio_port,    4, role);
+TAVREL_LAYOUT_FIELD(audio_port,    8, type);
+TAVREL_LAYOUT_FIELD(audio_port,   12, name);
+TAVREL_LAYOUT_FIELD(audio_port,  140, rate_count);
+TAVREL_LAYOUT_FIELD(audio_port,  144, rates);
+TAVREL_LAYOUT_FIELD(audio_port,  272, mask_count);
+TAVREL_LAYOUT_FIELD(audio_port,  276, masks);
+TAVREL_LAYOUT_FIELD(audio_port,  404, format_count);
+TAVREL_LAYOUT_FIELD(audio_port,  408, formats);
+TAVREL_LAYOUT_FIELD(audio_port,  536, gain_count);
+TAVREL_LAYOUT_FIELD(audio_port,  540, gains);
+TAVREL_LAYOUT_FIELD(audio_port, 1052, config);
+TAVREL_LAYOUT_FIELD(audio_port, 1264, ext);
+TAVREL_LAYOUT_FIELD(audio_port, 1264, ext.device.module);
+TAVREL_LAYOUT_FIELD(audio_port, 1268, ext.device.type);
+TAVREL_LAYOUT_FIELD(audio_port, 1272, ext.device.address);
+TAVREL_LAYOUT_FIELD(audio_port, 1264, ext.mix.module);
+TAVREL_LAYOUT_FIELD(audio_port, 1268, ext.mix.io);
+TAVREL_LAYOUT_FIELD(audio_port, 1272, ext.mix.extra);
+TAVREL_LAYOUT_FIELD(audio_port, 1264, ext.session.session);

@@ -1,0 +1,93 @@
+// Legacy port configuration, with the port type and role values shared by
+// every port record of both forms.
+//
+// The extension is a union whose arm the record's own `type` selects; a
+// `mix` arm's `purpose` is meaningful only for the roles source and sink.
+// Converted to and from `AudioPortConfig` (interface/AudioPortConfig.h) by
+// src/AudioPortConfigConversion.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "legacy/audio_gain.h"
+#include "utils/Layout.h"
+
+// Every 32-bit value is carried; only these are interpreted.
+enum audio_port_role_t : uint32_t {
+    AUDIO_PORT_ROLE_NONE = 0,
+    AUDIO_PORT_ROLE_SOURCE = 1,
+    AUDIO_PORT_ROLE_SINK = 2,
+};
+
+enum audio_port_type_t : uint32_t {
+    AUDIO_PORT_TYPE_NONE = 0,
+    AUDIO_PORT_TYPE_DEVICE = 1,   // selects the `device` extension arm
+    AUDIO_PORT_TYPE_MIX = 2,      // selects the `mix` arm
+    AUDIO_PORT_TYPE_SESSION = 3,  // selects the `session` arm
+};
+
+#define AUDIO_DEVICE_MAX_ADDRESS_LEN 32
+
+// Device arm, shared by port configurations and ports.
+struct audio_port_device_ext {
+    int32_t  module;
+    uint32_t type;
+    char     address[AUDIO_DEVICE_MAX_ADDRESS_LEN];  // 32 bytes, all carried
+};
+TAVREL_LAYOUT_SIZE (audio_port_device_ext, 40, 4);
+TAVREL_LAYOUT_FIELD(audio_port_device_ext,  0, module);
+TAVREL_LAYOUT_FIELD(audio_port_device_ext,  4, type);
+TAVREL_LAYOUT_FIELD(audio_port_device_ext,  8, address);
+
+// Session arm, shared by port configurations and ports.
+struct audio_port_session_ext {
+    int32_t session;
+};
+TAVREL_LAYOUT_SIZE (audio_port_session_ext, 4, 4);
+TAVREL_LAYOUT_FIELD(audio_port_session_ext, 0, session);
+
+struct audio_port_config_mix_ext {
+    int32_t  module;
+    int32_t  io;
+    uint32_t purpose;  // carried only for the roles source and sink
+};
+TAVREL_LAYOUT_SIZE (audio_port_config_mix_ext, 12, 4);
+TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 0, module);
+TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 4, io);
+TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 8, purpose);
+
+union audio_port_config_ext {
+    audio_port_device_ext     device;
+    audio_port_config_mix_ext mix;
+    audio_port_session_ext    session;
+};
+TAVREL_LAYOUT_SIZE (audio_port_config_ext, 40, 4);
+
+struct audio_port_config {
+    int32_t               id;
+    audio_port_role_t     role;
+    audio_port_type_t     type;
+    uint32_t              config_bits;
+    uint32_t              sample_rate;
+    uint32_t              channel_mask;
+    uint32_t              format;
+    audio_gain_config     gain;
+    audio_port_config_ext ext;
+};
+TAVREL_LAYOUT_SIZE (audio_port_config, 212, 4);
+TAVREL_LAYOUT_FIELD(audio_port_config,   0, id);
+TAVREL_LAYOUT_FIELD(audio_port_config,   4, role);
+TAVREL_LAYOUT_FIELD(audio_port_config,   8, type);
+TAVREL_LAYOUT_FIELD(audio_port_config,  12, config_bits);
+TAVREL_LAYOUT_FIELD(audio_port_config,  16, sample_rate);
+TAVREL_LAYOUT_FIELD(audio_port_config,  20, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_port_config,  24, format);
+TAVREL_LAYOUT_FIELD(audio_port_config,  28, gain);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext.device.module);
+TAVREL_LAYOUT_FIELD(audio_port_config, 176, ext.device.type);
+TAVREL_LAYOUT_FIELD(audio_port_config, 180, ext.device.address);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext.mix.module);
+TAVREL_LAYOUT_FIELD(audio_port_config, 176, ext.mix.io);
+TAVREL_LAYOUT_FIELD(audio_port_config, 180, ext.mix.purpose);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext.session.session);

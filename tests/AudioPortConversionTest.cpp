@@ -1,0 +1,332 @@
+#include <RuvoUtils.h>
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "support/ConversionCheck.h"
+#include "support/PortMaps.h"
+
+namespace tavrel::test {
+namespace {
+
+using hardware::ruvo_string;
+using hardware::ruvo_vec;
+using hardware::audio::common::V2_0::AudioGain;
+using hardware::audio::common::V2_0::AudioPort;
+using hardware::audio::common::V2_0::AudioPortConfig;
+using hardware::audio::common::V2_0::AudioPortRole;
+using hardware::audio::common::V2_0::AudioPortType;
+
+audio_gain legacyGain(int32_t seed) {
+    return {static_cast<uint32_t>(seed), 0x3u, -seed, seed, 0, 1, 10u + seed, 100u + seed};
+}
+
+// A well-formed legacy port: a name, 3 rates, 2 masks, 2 formats, 1 gain, a
+// device configuration; every entry beyond a count holds 0xEE bytes, so a
+// conversion that reads past a count shows it. Heap-allocated at its exact
+// size, so that AddressSanitizer sees any read past the record.
+std::unique_ptr<audio_port> legacyPort(uint32_t type = AUDIO_PORT_TYPE_DEVICE) {
+    auto port = std::make_unique<audio_port>();
+    std::memset(port.get(), 0xEE, sizeof(audio_port));
+    port->id = 7;
+    port->role = AUDIO_PORT_ROLE_SINK;
+    port->type = static_cast<audio_port_type_t>(type);
+    std::memset(port->name, 0, sizeof(port->name));
+    std::strcpy(port->name, "speaker");
+    const uint32_t rates[] = {44100, 48000, 96000}, masks[] = {0x1, 0x3}, formats[] = {0x1, 0x5000000};
+    port->rate_count = std::size(rates);
+    std::copy(std::begin(rates), std::end(rates), port->rates);
+    port->mask_count = std::size(masks);
+    std::copy(std::begin(masks), std::end(masks), port->masks);
+    port->format_count = std::size(formats);
+    std::copy(std::begin(formats), std::end(formats), port->formats);
+    port->gain_count = 1;
+    port->gains[0] = legacyGain(1);
+    std::memset(&port->config, 0x21, sizeof(port->config));
+    port->config.type = AUDIO_PORT_TYPE_DEVICE;
+    return port;
+}
+
+// Fills the four vectors with owned buffers and everything trivially
+// copyable with `fill`, so that untouched bytes are visible afterwards.
+void prefill(AudioPort* port, uint8_t fill) {
+    port->id = 0x5A5A5A5A;
+    for (ruvo_vec<uint32_t>* list : {&port->rates, &port->masks, &port->formats}) {
+        list->resize(5);
+        for (uint32_t& v : *list) v = 0xDEAD;
+    }
+    port->gains.resize(5);
+    std::memset(&port->config, fill, sizeof(port->config));
+    std::memset(&port->ext, fill, sizeof(port->ext));
+}
+
+template <typename T>
+std::vector<T> elements(const ruvo_vec<T>& v) {
+    return std::vector<T>(v.begin(), v.end());
+}
+
+template <typename T, size_t N>
+std::vector<T> prefix(const T (&array)[N], size_t count) {
+    return std::vector<T>(array, array + std::min(count, N));
+}
+
+MATCHER_P(SameGain, legacy, "") {
+    return arg.mode == legacy.mode && arg.channelMask == legacy.channel_mask &&
+           arg.low == legacy.low && arg.high == legacy.high && arg.initial == legacy.initial &&
+           arg.step == legacy.step && arg.rampMin == legacy.ramp_min &&
+           arg.rampMax == legacy.ramp_max;
+}
+
+// Reads a 32-bit field at a documented offset of a record's raw bytes.
+uint32_t wordAt(const void* record, size_t offset) {
+    uint32_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, sizeof(v));
+    return v;
+}
+
+TEST(AudioPortFromHal, CopiesScalarsListsAndConfig) {
+    const auto from = legacyPort();
+    AudioPort to;
+    prefill(&to, kUnwritten);
+    AudioPortConfig expectedConfig = to.config;
+    RuvoUtils::audioPortConfigFromHal(from->config, &expectedConfig);
+
+    RuvoUtils::audioPortFromHal(*from, &to);
+
+    EXPECT_EQ(wordAt(&to, 0), 7u);                       // id
+    EXPECT_EQ(wordAt(&to, 4), AUDIO_PORT_ROLE_SINK);     // role
+    EXPECT_EQ(wordAt(&to, 300), AUDIO_PORT_TYPE_DEVICE); // type, after the config
+    EXPECT_EQ(elements(to.rates), prefix(from->rates, 3));
+    EXPECT_EQ(elements(to.masks), prefix(from->masks, 2));
+    EXPECT_EQ(elements(to.formats), prefix(from->formats, 2));
+    ASSERT_EQ(to.gains.size(), 1u);
+    EXPECT_THAT(to.gains[0], SameGain(from->gains[0]));
+    EXPECT_TRUE(sameBytes(bytesOf(to.config), bytesOf(expectedConfig)));
+    for (const auto* list : {&to.rates, &to.masks, &to.formats})
+        EXPECT_TRUE(list->ownsBuffer());
+}
+
+TEST(AudioPortFromHal, NameRefersToTheLegacyBytes) {
+    const auto from = legacyPort();
+    AudioPort to;
+    to.name = "previous";
+    RuvoUtils::audioPortFromHal(*from, &to);
+
+    EXPECT_EQ(to.name.c_str(), from->name);
+    EXPECT_EQ(to.name.size(), 7u);
+    EXPECT_FALSE(to.name.ownsBuffer());
+    from->name[0] = 'S';  // the name reads through to the legacy record
+    EXPECT_EQ(std::string(to.name.c_str(), to.name.size()), "Speaker");
+}
+
+// Out-of-model input: counts above capacity and a name without a zero byte.
+// Nothing outside the record is read (AddressSanitizer checks the record's
+// bounds); lists are cut to capacity and the name becomes an owned,
+// terminated copy of all 128 bytes.
+TEST(AudioPortFromHal, OversizedCountsAndUnterminatedNameStayInsideTheRecord) {
+    auto from = legacyPort();
+    from->rate_count = 40;
+    from->mask_count = 33;
+    from->format_count = 0xFFFFFFFF;
+    from->gain_count = 17;
+    std::memset(from->name, 'n', sizeof(from->name));
+    AudioPort to;
+    RuvoUtils::audioPortFromHal(*from, &to);
+
+    EXPECT_EQ(elements(to.rates), prefix(from->rates, 32));
+    EXPECT_EQ(elements(to.masks), prefix(from->masks, 32));
+    EXPECT_EQ(elements(to.formats), prefix(from->formats, 32));
+    EXPECT_EQ(to.gains.size(), 16u);
+    EXPECT_TRUE(to.name.ownsBuffer());
+    EXPECT_EQ(std::string(to.name.c_str()), std::string(128, 'n'));
+}
+
+TEST(AudioPortFromHal, BorrowedBuffersAreNeitherWrittenNorReleased) {
+    const auto from = legacyPort();
+    uint32_t outside[4] = {1, 2, 3, 4};
+    AudioGain outsideGains[2] = {};
+    AudioPort to;
+    to.rates.setToExternal(outside, 4);
+    to.masks.setToExternal(outside, 4);
+    to.formats.setToExternal(outside, 4);
+    to.gains.setToExternal(outsideGains, 2);
+
+    RuvoUtils::audioPortFromHal(*from, &to);
+
+    EXPECT_THAT(outside, ::testing::ElementsAre(1, 2, 3, 4));
+    EXPECT_TRUE(sameBytes(bytesOf(outsideGains), Bytes(sizeof(outsideGains), 0)));
+    EXPECT_TRUE(to.rates.ownsBuffer() && to.masks.ownsBuffer() && to.formats.ownsBuffer() &&
+                to.gains.ownsBuffer());
+}
+
+// The port's own extension by the port's type; a mix port carries `extra`
+// whatever its role.
+struct PortArmCase {
+    const char* name;
+    uint32_t type;
+    uint32_t role;
+    Arm arm;
+};
+constexpr PortArmCase kPortArms[] = {
+    {"Type0", 0, 1, Arm::None},       {"Type7", 7, 1, Arm::None},
+    {"Device", 1, 1, Arm::Device},    {"MixRole0", 2, 0, Arm::MixAll},
+    {"MixSink", 2, 2, Arm::MixAll},   {"Session", 3, 2, Arm::Session},
+};
+
+class AudioPortArms : public ::testing::TestWithParam<PortArmCase> {
+  protected:
+    std::vector<FieldMap> map_ = armMap(GetParam().arm, 0, 0);
+    std::vector<uint64_t> values_ = valuesFor({"Distinct", 0, distinctValue}, map_);
+};
+
+TEST_P(AudioPortArms, FromHalCopiesTheArmOfThePortType) {
+    auto from = legacyPort(GetParam().type);
+    from->role = static_cast<audio_port_role_t>(GetParam().role);
+    const Bytes ext = image(sizeof(from->ext), 0x77, map_, values_, Side::Legacy, false);
+    std::memcpy(&from->ext, ext.data(), ext.size());
+    AudioPort to;
+    prefill(&to, kUnwritten);
+
+    RuvoUtils::audioPortFromHal(*from, &to);
+
+    EXPECT_TRUE(sameBytes(bytesOf(to.ext),
+                          image(sizeof(to.ext), kUnwritten, map_, values_, Side::Iface, true)));
+}
+
+TEST_P(AudioPortArms, ToHalCopiesTheArmOfThePortTypeOnly) {
+    AudioPort from;
+    from.type = static_cast<AudioPortType>(GetParam().type);
+    from.role = static_cast<AudioPortRole>(GetParam().role);
+    const Bytes ext = image(sizeof(from.ext), 0x77, map_, values_, Side::Iface, false);
+    std::memcpy(&from.ext, ext.data(), ext.size());
+    auto to = std::make_unique<audio_port>();
+    std::memset(to.get(), kUnwritten, sizeof(audio_port));
+
+    RuvoUtils::audioPortToHal(from, to.get());
+
+    EXPECT_TRUE(sameBytes(bytesOf(to->ext),
+                          image(sizeof(to->ext), 0x00, map_, values_, Side::Legacy, true)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, AudioPortArms, ::testing::ValuesIn(kPortArms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioPortFromHal, PortAndConfigExtensionsFollowTheirOwnTypes) {
+    auto from = legacyPort(AUDIO_PORT_TYPE_MIX);
+    from->ext.mix = {11, 12, 13};
+    from->config.type = AUDIO_PORT_TYPE_DEVICE;
+    from->config.ext.device.module = 21;
+    std::memset(from->config.ext.device.address, 'a', sizeof(from->config.ext.device.address));
+    AudioPort to;
+    prefill(&to, kUnwritten);
+
+    RuvoUtils::audioPortFromHal(*from, &to);
+
+    EXPECT_EQ(to.ext.mix.module, 11);
+    EXPECT_EQ(to.ext.mix.io, 12);
+    EXPECT_EQ(to.ext.mix.extra, 13u);
+    EXPECT_EQ(to.config.ext.device.module, 21);
+    EXPECT_EQ(to.config.ext.device.address[31], 'a');
+}
+
+// The legacy image audioPortToHal must produce for `from`: zero everywhere
+// but the copied fields, built from the documented offsets. The embedded
+// configuration is taken from audioPortConfigToHal, tested on its own.
+Bytes expectedLegacy(const AudioPort& from) {
+    Bytes b(sizeof(audio_port), 0x00);
+    put(b, 0, 4, static_cast<uint32_t>(from.id));
+    put(b, 4, 4, static_cast<uint32_t>(from.role));
+    put(b, 8, 4, static_cast<uint32_t>(from.type));
+    for (size_t i = 0; i < std::min<size_t>(from.name.size(), 127); ++i)
+        put(b, 12 + i, 1, static_cast<uint8_t>(from.name.c_str()[i]));
+    const std::pair<size_t, const ruvo_vec<uint32_t>*> lists[] = {
+        {140, &from.rates}, {272, &from.masks}, {404, &from.formats}};
+    for (const auto& [countOffset, list] : lists) {
+        const uint32_t n = std::min<uint32_t>(list->size(), 32);
+        put(b, countOffset, 4, n);
+        for (uint32_t i = 0; i < n; ++i) put(b, countOffset + 4 + 4 * i, 4, (*list)[i]);
+    }
+    const uint32_t gains = std::min<uint32_t>(from.gains.size(), 16);
+    put(b, 536, 4, gains);
+    for (uint32_t i = 0; i < gains; ++i) {
+        const Bytes gain = bytesOf(from.gains[i]);
+        std::copy(gain.begin(), gain.end(), b.begin() + 540 + 32 * i);
+    }
+    audio_port_config config;
+    RuvoUtils::audioPortConfigToHal(from.config, &config);
+    const Bytes configBytes = bytesOf(config);
+    std::copy(configBytes.begin(), configBytes.end(), b.begin() + 1052);
+    return b;
+}
+
+void fillList(ruvo_vec<uint32_t>* list, uint32_t n, uint32_t base) {
+    list->resize(n);
+    for (uint32_t i = 0; i < n; ++i) (*list)[i] = base + i;
+}
+
+struct ToHalCase {
+    const char* name;
+    std::string text;
+    uint32_t rates, masks, formats, gains;
+};
+const ToHalCase kToHal[] = {
+    {"EmptyLists", "", 0, 0, 0, 0},
+    {"WithinCapacity", "speaker", 3, 2, 2, 1},
+    {"AtCapacity", std::string(127, 'x'), 32, 32, 32, 16},
+    {"OverCapacity", std::string(200, 'y'), 40, 33, 1000, 20},
+    {"NameWithZeroBytes", std::string("ab\0cd\0", 6), 1, 1, 1, 1},
+};
+
+class AudioPortToHal : public ::testing::TestWithParam<ToHalCase> {};
+
+TEST_P(AudioPortToHal, WritesTheZeroedRecordWithListsAndNameCutToCapacity) {
+    const ToHalCase& c = GetParam();
+    AudioPort from;
+    from.id = -3;
+    from.role = AudioPortRole::SOURCE;
+    from.type = AudioPortType::NONE;
+    from.name = ruvo_string(c.text.data(), c.text.size());
+    fillList(&from.rates, c.rates, 1000);
+    fillList(&from.masks, c.masks, 2000);
+    fillList(&from.formats, c.formats, 3000);
+    from.gains.resize(c.gains);
+    for (uint32_t i = 0; i < c.gains; ++i) RuvoUtils::audioGainFromHal(legacyGain(i), &from.gains[i]);
+    std::memset(&from.config, 0x31, sizeof(from.config));
+    std::memset(&from.ext, 0x41, sizeof(from.ext));
+    auto to = std::make_unique<audio_port>();
+    std::memset(to.get(), kUnwritten, sizeof(audio_port));
+
+    RuvoUtils::audioPortToHal(from, to.get());
+
+    EXPECT_TRUE(sameBytes(bytesOf(*to), expectedLegacy(from)));
+    EXPECT_EQ(to->name[127], '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioPortToHal, ::testing::ValuesIn(kToHal),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A well-formed legacy port whose padding and unused entries are zero comes
+// back byte for byte.
+TEST(AudioPortRoundTrip, WellFormedLegacyPortComesBackUnchanged) {
+    auto from = legacyPort(AUDIO_PORT_TYPE_MIX);
+    const size_t firstUnused[][2] = {{144, 3}, {276, 2}, {408, 2}};
+    for (const auto& [offset, used] : firstUnused)
+        std::memset(reinterpret_cast<uint8_t*>(from.get()) + offset + 4 * used, 0, 4 * (32 - used));
+    std::memset(&from->gains[1], 0, sizeof(audio_gain) * 15);
+    std::memset(&from->config.ext, 0, sizeof(from->config.ext));
+    from->config.ext.device = {4, 0x2, "bus0"};
+    std::memset(&from->ext, 0, sizeof(from->ext));
+    from->ext.mix = {1, 2, 3};
+    const Bytes original = bytesOf(*from);
+
+    AudioPort middle;
+    RuvoUtils::audioPortFromHal(*from, &middle);
+    auto back = std::make_unique<audio_port>();
+    RuvoUtils::audioPortToHal(middle, back.get());
+
+    EXPECT_TRUE(sameBytes(bytesOf(*back), original));
+}
+
+}  // namespace
+}  // namespace tavrel::test
