@@ -21,6 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# -L points the emulator at the target's dynamic loader and C++ runtime.
+# -L points the emulator at the target's dynamic loader and C++ runtime. CTest
+# and the install test start every target binary through it, so the host needs
+# no binfmt registration.
 find_program(TAVREL_CROSS_QEMU_PATH ${TAVREL_CROSS_QEMU} REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_QEMU_PATH} -L /usr/${TAVREL_CROSS_TRIPLE})
