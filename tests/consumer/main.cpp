@@ -1,5 +1,6 @@
 // Uses the installed headers and libraries the way a consumer would; exits
-// non-zero if a conversion does not carry its values.
+// non-zero if a conversion does not carry its values, and prints the language
+// level it was compiled at.
 #include <RuvoUtils.h>
 
 #include <cstdio>
@@ -31,6 +32,6 @@ int main() {
         std::puts("port lost values");
         return 1;
     }
-    std::puts("ok");
+    std::printf("ok %ld\n", static_cast<long>(__cplusplus));
     return 0;
 }

@@ -1,27 +1,45 @@
-# Compares the library's exported symbols in namespace tavrel with a committed
-# list. In: NM, LIBRARY, EXPECTED. Fails naming every symbol missing from the
-# library and every one exported by accident. With -DUPDATE=ON it rewrites
-# the list instead (the `update-exported-symbols` target), for a change of the
-# external interface made on purpose.
-execute_process(COMMAND ${NM} -DC --defined-only ${LIBRARY}
+# Compares the library's exported symbols with a committed list.
+# In: NM, CXXFILT, LIBRARY, EXPECTED, VERSION_NODE, WORK_DIR. Fails naming
+# every symbol missing from the library, every one exported by accident (in
+# any namespace) and every exported symbol outside the version node.
+#
+# Names are demangled after their version suffix is cut off: some nm builds
+# cannot demangle a name that still carries it. With -DUPDATE=ON the list is
+# rewritten instead (the `update-exported-symbols` target), for a change of
+# the external interface made on purpose.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
     OUTPUT_VARIABLE _nm RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
 endif()
 
 string(REPLACE "\n" ";" _lines "${_nm}")
-set(_actual "")
+set(_mangled "")
+set(_unversioned "")
 foreach(_line IN LISTS _lines)
-    # "<address> <kind> <demangled name>[@@version]"
-    if(NOT _line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.*)$")
+    # "<address> <kind> <name>[@@version]"
+    if(NOT _line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^@]+)(@@?[A-Za-z0-9_.]+)?$")
         continue()
     endif()
     set(_sym "${CMAKE_MATCH_1}")
-    string(REGEX REPLACE "@@?[A-Za-z0-9_.]+$" "" _sym "${_sym}")
-    if(_sym MATCHES "tavrel::")
-        list(APPEND _actual "${_sym}")
+    if(_sym STREQUAL VERSION_NODE)
+        continue()  # the version definition itself
     endif()
+    if(NOT CMAKE_MATCH_2 STREQUAL "@@${VERSION_NODE}")
+        list(APPEND _unversioned "${_sym}")
+    endif()
+    string(APPEND _mangled "${_sym}\n")
 endforeach()
+
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(WRITE ${WORK_DIR}/mangled.txt "${_mangled}")
+execute_process(COMMAND ${CXXFILT} INPUT_FILE ${WORK_DIR}/mangled.txt
+    OUTPUT_VARIABLE _demangled RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${CXXFILT} failed")
+endif()
+string(REGEX REPLACE "\n$" "" _demangled "${_demangled}")
+string(REPLACE "\n" ";" _actual "${_demangled}")
 list(REMOVE_DUPLICATES _actual)
 list(SORT _actual)
 
@@ -40,13 +58,16 @@ list(REMOVE_ITEM _missing ${_actual})
 set(_extra ${_actual})
 list(REMOVE_ITEM _extra ${_expected})
 
-if(_missing OR _extra)
+if(_missing OR _extra OR _unversioned)
     set(_report "")
     foreach(_sym IN LISTS _missing)
         string(APPEND _report "\n  missing:    ${_sym}")
     endforeach()
     foreach(_sym IN LISTS _extra)
         string(APPEND _report "\n  unexpected: ${_sym}")
+    endforeach()
+    foreach(_sym IN LISTS _unversioned)
+        string(APPEND _report "\n  not under ${VERSION_NODE}: ${_sym}")
     endforeach()
     message(FATAL_ERROR "exported symbols differ from ${EXPECTED}:${_report}\n"
         "If the change of the external interface is intended: "
