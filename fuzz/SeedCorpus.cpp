@@ -45,15 +45,15 @@ audio_port_config portConfig(uint32_t type, uint32_t role, uint8_t start) {
 audio_port speaker(uint32_t rates, uint32_t gains, bool terminated) {
     auto port = counting<audio_port>(0);
     port.id = 3;
-    port.role = AUDIO_PORT_ROLE_SINK;
-    port.type = AUDIO_PORT_TYPE_DEVICE;
+    port.role = TAVREL_PORT_ROLE_SINK;
+    port.type = TAVREL_PORT_TYPE_DEVICE;
     std::memset(port.name, terminated ? 0 : 'x', sizeof(port.name));
     if (terminated) std::strcpy(port.name, "speaker");
     port.rate_count = rates;
     port.mask_count = 2;
     port.format_count = 2;
     port.gain_count = gains;
-    port.config = portConfig(AUDIO_PORT_TYPE_DEVICE, AUDIO_PORT_ROLE_SINK, 7);
+    port.config = portConfig(TAVREL_PORT_TYPE_DEVICE, TAVREL_PORT_ROLE_SINK, 7);
     return port;
 }
 

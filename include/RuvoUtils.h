@@ -55,8 +55,8 @@ class TAVREL_EXPORT RuvoUtils {
     // read, and the padding of `*to` is not written.
     static void audioOffloadInfoFromHal(const audio_offload_info_t& from,
                                         AudioOffloadInfo* to);
-    // Writes all 48 bytes of `*to`: `version` AUDIO_OFFLOAD_INFO_VERSION_CURRENT,
-    // `size` AUDIO_OFFLOAD_INFO_SIZE, zero padding and the eleven data fields.
+    // Writes all 48 bytes of `*to`: `version` TAVREL_OFFLOAD_INFO_VERSION,
+    // `size` TAVREL_OFFLOAD_INFO_SIZE, zero padding and the eleven data fields.
     static void audioOffloadInfoToHal(const AudioOffloadInfo& from,
                                       audio_offload_info_t* to);
 

@@ -14,8 +14,8 @@
 
 // `version` and `size` describe the block itself. Blocks produced by this
 // library always carry these values; blocks read by it are taken as they are.
-#define AUDIO_OFFLOAD_INFO_VERSION_CURRENT 0x0001
-#define AUDIO_OFFLOAD_INFO_SIZE            48
+#define TAVREL_OFFLOAD_INFO_VERSION 0x0001
+#define TAVREL_OFFLOAD_INFO_SIZE    48
 
 struct audio_offload_info_t {
     uint16_t version;

@@ -11,7 +11,7 @@
 #include "utils/Layout.h"
 
 // Capacity of `audio_gain_config::values`: one value per channel.
-#define AUDIO_GAIN_CONFIG_VALUES_MAX 32
+#define TAVREL_GAIN_CONFIG_VALUES 32
 
 struct audio_gain {
     uint32_t mode;
@@ -37,7 +37,7 @@ struct audio_gain_config {
     int32_t  index;
     uint32_t mode;
     uint32_t channel_mask;
-    int32_t  values[AUDIO_GAIN_CONFIG_VALUES_MAX];
+    int32_t  values[TAVREL_GAIN_CONFIG_VALUES];
     uint32_t ramp;
 };
 TAVREL_LAYOUT_SIZE (audio_gain_config, 144, 4);

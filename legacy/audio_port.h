@@ -14,11 +14,11 @@
 #include "legacy/audio_port_config.h"
 #include "utils/Layout.h"
 
-#define AUDIO_PORT_MAX_NAME_LEN       128
-#define AUDIO_PORT_MAX_SAMPLING_RATES 32
-#define AUDIO_PORT_MAX_CHANNEL_MASKS  32
-#define AUDIO_PORT_MAX_FORMATS        32
-#define AUDIO_PORT_MAX_GAINS          16
+#define TAVREL_PORT_NAME_LEN    128
+#define TAVREL_PORT_MAX_RATES   32
+#define TAVREL_PORT_MAX_MASKS   32
+#define TAVREL_PORT_MAX_FORMATS 32
+#define TAVREL_PORT_MAX_GAINS   16
 
 struct audio_port_mix_ext {
     int32_t  module;
@@ -41,15 +41,15 @@ struct audio_port {
     int32_t           id;
     audio_port_role_t role;
     audio_port_type_t type;
-    char              name[AUDIO_PORT_MAX_NAME_LEN];  // zero-terminated, at most 127 chars
+    char              name[TAVREL_PORT_NAME_LEN];  // zero-terminated, at most 127 chars
     uint32_t          rate_count;
-    uint32_t          rates[AUDIO_PORT_MAX_SAMPLING_RATES];
+    uint32_t          rates[TAVREL_PORT_MAX_RATES];
     uint32_t          mask_count;
-    uint32_t          masks[AUDIO_PORT_MAX_CHANNEL_MASKS];
+    uint32_t          masks[TAVREL_PORT_MAX_MASKS];
     uint32_t          format_count;
-    uint32_t          formats[AUDIO_PORT_MAX_FORMATS];
+    uint32_t          formats[TAVREL_PORT_MAX_FORMATS];
     uint32_t          gain_count;
-    audio_gain        gains[AUDIO_PORT_MAX_GAINS];
+    audio_gain        gains[TAVREL_PORT_MAX_GAINS];
     audio_port_config config;
     audio_port_ext    ext;
 };

@@ -14,25 +14,25 @@
 
 // Every 32-bit value is carried; only these are interpreted.
 enum audio_port_role_t : uint32_t {
-    AUDIO_PORT_ROLE_NONE = 0,
-    AUDIO_PORT_ROLE_SOURCE = 1,
-    AUDIO_PORT_ROLE_SINK = 2,
+    TAVREL_PORT_ROLE_NONE = 0,
+    TAVREL_PORT_ROLE_SOURCE = 1,
+    TAVREL_PORT_ROLE_SINK = 2,
 };
 
 enum audio_port_type_t : uint32_t {
-    AUDIO_PORT_TYPE_NONE = 0,
-    AUDIO_PORT_TYPE_DEVICE = 1,   // selects the `device` extension arm
-    AUDIO_PORT_TYPE_MIX = 2,      // selects the `mix` arm
-    AUDIO_PORT_TYPE_SESSION = 3,  // selects the `session` arm
+    TAVREL_PORT_TYPE_NONE = 0,
+    TAVREL_PORT_TYPE_DEVICE = 1,   // selects the `device` extension arm
+    TAVREL_PORT_TYPE_MIX = 2,      // selects the `mix` arm
+    TAVREL_PORT_TYPE_SESSION = 3,  // selects the `session` arm
 };
 
-#define AUDIO_DEVICE_MAX_ADDRESS_LEN 32
+#define TAVREL_DEVICE_ADDRESS_LEN 32
 
 // Device arm, shared by port configurations and ports.
 struct audio_port_device_ext {
     int32_t  module;
     uint32_t type;
-    char     address[AUDIO_DEVICE_MAX_ADDRESS_LEN];  // 32 bytes, all carried
+    char     address[TAVREL_DEVICE_ADDRESS_LEN];  // 32 bytes, all carried
 };
 TAVREL_LAYOUT_SIZE (audio_port_device_ext, 40, 4);
 TAVREL_LAYOUT_FIELD(audio_port_device_ext,  0, module);

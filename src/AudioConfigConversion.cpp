@@ -26,8 +26,8 @@ void RuvoUtils::audioOffloadInfoFromHal(const audio_offload_info_t& from,
 void RuvoUtils::audioOffloadInfoToHal(const AudioOffloadInfo& from,
                                       audio_offload_info_t* to) {
     std::memset(to, 0, sizeof(*to));
-    to->version = AUDIO_OFFLOAD_INFO_VERSION_CURRENT;
-    to->size = AUDIO_OFFLOAD_INFO_SIZE;
+    to->version = TAVREL_OFFLOAD_INFO_VERSION;
+    to->size = TAVREL_OFFLOAD_INFO_SIZE;
     to->sample_rate = from.sampleRate;
     to->channel_mask = from.channelMask;
     to->format = from.format;

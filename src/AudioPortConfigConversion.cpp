@@ -16,11 +16,11 @@ namespace tavrel {
 using hardware::audio::common::V2_0::AudioPortRole;
 using hardware::audio::common::V2_0::AudioPortType;
 
-static_assert(static_cast<uint32_t>(AudioPortType::DEVICE) == AUDIO_PORT_TYPE_DEVICE &&
-              static_cast<uint32_t>(AudioPortType::MIX) == AUDIO_PORT_TYPE_MIX &&
-              static_cast<uint32_t>(AudioPortType::SESSION) == AUDIO_PORT_TYPE_SESSION &&
-              static_cast<uint32_t>(AudioPortRole::SOURCE) == AUDIO_PORT_ROLE_SOURCE &&
-              static_cast<uint32_t>(AudioPortRole::SINK) == AUDIO_PORT_ROLE_SINK,
+static_assert(static_cast<uint32_t>(AudioPortType::DEVICE) == TAVREL_PORT_TYPE_DEVICE &&
+              static_cast<uint32_t>(AudioPortType::MIX) == TAVREL_PORT_TYPE_MIX &&
+              static_cast<uint32_t>(AudioPortType::SESSION) == TAVREL_PORT_TYPE_SESSION &&
+              static_cast<uint32_t>(AudioPortRole::SOURCE) == TAVREL_PORT_ROLE_SOURCE &&
+              static_cast<uint32_t>(AudioPortRole::SINK) == TAVREL_PORT_ROLE_SINK,
               "both forms share the port type and role values");
 
 namespace {
@@ -28,7 +28,7 @@ namespace {
 // The arm by `type`; a mix arm's `purpose` only for the roles source and sink.
 template <typename FromExt, typename ToExt>
 void copyExtension(uint32_t type, uint32_t role, const FromExt& from, ToExt* to) {
-    const bool purpose = role == AUDIO_PORT_ROLE_SOURCE || role == AUDIO_PORT_ROLE_SINK;
+    const bool purpose = role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
     details::copyPortExtension(type, from, to, [purpose](const auto& fromMix, auto* toMix) {
         if (purpose) toMix->purpose = fromMix.purpose;
     });

@@ -17,18 +17,18 @@ namespace tavrel::details {
 template <typename FromExt, typename ToExt, typename CopyMixRest>
 void copyPortExtension(uint32_t type, const FromExt& from, ToExt* to, CopyMixRest copyMixRest) {
     switch (type) {
-        case AUDIO_PORT_TYPE_DEVICE:
+        case TAVREL_PORT_TYPE_DEVICE:
             static_assert(sizeof(to->device.address) == sizeof(from.device.address));
             to->device.module = from.device.module;
             to->device.type = from.device.type;
             std::memcpy(to->device.address, from.device.address, sizeof(to->device.address));
             break;
-        case AUDIO_PORT_TYPE_MIX:
+        case TAVREL_PORT_TYPE_MIX:
             to->mix.module = from.mix.module;
             to->mix.io = from.mix.io;
             copyMixRest(from.mix, &to->mix);
             break;
-        case AUDIO_PORT_TYPE_SESSION:
+        case TAVREL_PORT_TYPE_SESSION:
             to->session.session = from.session.session;
             break;
         default:

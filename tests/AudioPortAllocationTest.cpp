@@ -63,7 +63,7 @@ audio_port legacyPort() {
     port.gain_count = 2;
     port.gains[0].mode = 1;
     port.gains[1].mode = 2;
-    port.type = AUDIO_PORT_TYPE_DEVICE;
+    port.type = TAVREL_PORT_TYPE_DEVICE;
     port.ext.device.module = 9;
     return port;
 }

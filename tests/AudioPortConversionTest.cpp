@@ -26,11 +26,11 @@ audio_gain legacyGain(int32_t seed) {
 // device configuration; every entry beyond a count holds 0xEE bytes, so a
 // conversion that reads past a count shows it. Heap-allocated at its exact
 // size, so that AddressSanitizer sees any read past the record.
-std::unique_ptr<audio_port> legacyPort(uint32_t type = AUDIO_PORT_TYPE_DEVICE) {
+std::unique_ptr<audio_port> legacyPort(uint32_t type = TAVREL_PORT_TYPE_DEVICE) {
     auto port = std::make_unique<audio_port>();
     std::memset(port.get(), 0xEE, sizeof(audio_port));
     port->id = 7;
-    port->role = AUDIO_PORT_ROLE_SINK;
+    port->role = TAVREL_PORT_ROLE_SINK;
     port->type = static_cast<audio_port_type_t>(type);
     std::memset(port->name, 0, sizeof(port->name));
     std::strcpy(port->name, "speaker");
@@ -44,7 +44,7 @@ std::unique_ptr<audio_port> legacyPort(uint32_t type = AUDIO_PORT_TYPE_DEVICE) {
     port->gain_count = 1;
     port->gains[0] = legacyGain(1);
     std::memset(&port->config, 0x21, sizeof(port->config));
-    port->config.type = AUDIO_PORT_TYPE_DEVICE;
+    port->config.type = TAVREL_PORT_TYPE_DEVICE;
     return port;
 }
 
@@ -95,8 +95,8 @@ TEST(AudioPortFromHal, CopiesScalarsListsAndConfig) {
     RuvoUtils::audioPortFromHal(*from, &to);
 
     EXPECT_EQ(wordAt(&to, 0), 7u);                       // id
-    EXPECT_EQ(wordAt(&to, 4), AUDIO_PORT_ROLE_SINK);     // role
-    EXPECT_EQ(wordAt(&to, 300), AUDIO_PORT_TYPE_DEVICE); // type, after the config
+    EXPECT_EQ(wordAt(&to, 4), TAVREL_PORT_ROLE_SINK);     // role
+    EXPECT_EQ(wordAt(&to, 300), TAVREL_PORT_TYPE_DEVICE); // type, after the config
     EXPECT_EQ(elements(to.rates), prefix(from->rates, 3));
     EXPECT_EQ(elements(to.masks), prefix(from->masks, 2));
     EXPECT_EQ(elements(to.formats), prefix(from->formats, 2));
@@ -213,9 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Types, AudioPortArms, ::testing::ValuesIn(kPortArms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioPortFromHal, PortAndConfigExtensionsFollowTheirOwnTypes) {
-    auto from = legacyPort(AUDIO_PORT_TYPE_MIX);
+    auto from = legacyPort(TAVREL_PORT_TYPE_MIX);
     from->ext.mix = {11, 12, 13};
-    from->config.type = AUDIO_PORT_TYPE_DEVICE;
+    from->config.type = TAVREL_PORT_TYPE_DEVICE;
     from->config.ext.device.module = 21;
     std::memset(from->config.ext.device.address, 'a', sizeof(from->config.ext.device.address));
     AudioPort to;
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioPortToHal, ::testing::ValuesIn(kToHal),
 // A well-formed legacy port whose padding and unused entries are zero comes
 // back byte for byte.
 TEST(AudioPortRoundTrip, WellFormedLegacyPortComesBackUnchanged) {
-    auto from = legacyPort(AUDIO_PORT_TYPE_MIX);
+    auto from = legacyPort(TAVREL_PORT_TYPE_MIX);
     const size_t firstUnused[][2] = {{144, 3}, {276, 2}, {408, 2}};
     for (const auto& [offset, used] : firstUnused)
         std::memset(reinterpret_cast<uint8_t*>(from.get()) + offset + 4 * used, 0, 4 * (32 - used));
