@@ -1,5 +1,7 @@
 // Uses the installed headers and library the way a consumer would; exits
-// non-zero if a conversion does not carry its values.
+// non-zero if a conversion does not carry its values or the registry loses a
+// handle.
+#include <EffectMap.h>
 #include <RuvoUtils.h>
 
 #include <cstdio>
@@ -15,6 +17,17 @@ int main() {
     RuvoUtils::audioGainConfigToHal(iface, &back);
     if (back.index != 3 || back.values[31] != -7) {
         std::puts("conversion lost values");
+        return 1;
+    }
+
+    using tavrel::EffectMap;
+    effect_interface_s* effect = nullptr;
+    EffectMap& map = tavrel::Singleton<EffectMap>::getInstance();
+    const uint64_t id = map.add(&effect);
+    const bool found = id != EffectMap::INVALID_ID && map.get(id) == &effect;
+    map.remove(&effect);
+    if (!found || map.get(id) != nullptr || !tavrel::Singleton<EffectMap>::hasInstance()) {
+        std::puts("registry lost a handle");
         return 1;
     }
     std::puts("ok");
