@@ -1,7 +1,8 @@
 // Untyped storage that keeps its items in ascending `do_compare` order.
 //
 // Adds the ordering to VectorImpl: `add` inserts where the order holds, and
-// `indexOf` finds an item by binary search. The typed layer defines the order
+// `indexOf` finds an item by a branch-free search that halves the number of
+// dependent comparison rounds of a binary one. The typed layer defines the order
 // with `do_compare`; no two items compare equal, since adding an item equal
 // to one present replaces that one.
 #pragma once
@@ -29,7 +30,13 @@ class SortedVectorImpl : public VectorImpl {
     virtual int do_compare(const void* lhs, const void* rhs) const = 0;
 
   private:
-    size_t lastNotAfter(const void* item) const;
+    // Where `*item` belongs: `end` is the index of the first item that sorts
+    // after it, and `equal` tells whether the item before that compares equal.
+    struct Place {
+        size_t end;
+        bool equal;
+    };
+    Place locate(const void* item) const;
 };
 
 }  // namespace tavrel

@@ -8,8 +8,9 @@ namespace tavrel {
 
 namespace {
 
-// The smallest storage allocated, in items: small vectors grow once or twice.
-constexpr size_t kMinCapacity = 8;
+// The smallest storage allocated, in items. A registry holds a few dozen
+// entries: starting at 32 spares it the growths a smaller start would cost.
+constexpr size_t kMinCapacity = 32;
 
 }  // namespace
 
@@ -19,14 +20,6 @@ VectorImpl::~VectorImpl() {
     // The items were destroyed by finish_vector() in the typed destructor;
     // only the block can still be here.
     std::free(mStorage);
-}
-
-void* VectorImpl::editItemLocation(size_t index) {
-    return static_cast<char*>(mStorage) + index * mItemSize;
-}
-
-const void* VectorImpl::itemLocation(size_t index) const {
-    return static_cast<const char*>(mStorage) + index * mItemSize;
 }
 
 void VectorImpl::fill(void* dest, const void* item, size_t count) const {
@@ -57,31 +50,9 @@ bool VectorImpl::reallocate(size_t capacity) {
 ptrdiff_t VectorImpl::insertAt(const void* item, size_t index, size_t count) {
     if (index > mCount) return BAD_INDEX;
     if (count == 0) return static_cast<ptrdiff_t>(index);
-    // Item counts are bounded so that a byte size and an index always fit.
-    const size_t maxCount = static_cast<size_t>(PTRDIFF_MAX) / mItemSize;
-    if (count > maxCount - mCount) return NO_MEMORY;
-    const size_t newCount = mCount + count;
     char* const old = static_cast<char*>(mStorage);
 
-    if (newCount > mCapacity) {
-        // Doubling keeps appends amortised constant. The items land in the new
-        // block around the gap in one pass, and `*item`, which may be one of
-        // them, is read before the old block goes.
-        size_t capacity = mCapacity < kMinCapacity ? kMinCapacity : mCapacity;
-        capacity = capacity > maxCount / 2 ? maxCount : capacity * 2;
-        if (capacity < newCount) capacity = newCount;
-        char* const grown = static_cast<char*>(std::malloc(capacity * mItemSize));
-        if (grown == nullptr) return NO_MEMORY;
-        if (index != 0) do_copy(grown, old, index);
-        if (index < mCount) {
-            do_copy(grown + (index + count) * mItemSize, old + index * mItemSize, mCount - index);
-        }
-        fill(grown + index * mItemSize, item, count);
-        destroyItems(old, mCount);
-        std::free(old);
-        mStorage = grown;
-        mCapacity = capacity;
-    } else {
+    if (count <= mCapacity - mCount) {
         char* const at = old + index * mItemSize;
         if (index < mCount) {
             // An `*item` inside the moved range moves with it.
@@ -92,7 +63,31 @@ ptrdiff_t VectorImpl::insertAt(const void* item, size_t index, size_t count) {
             do_move_forward(at + count * mItemSize, at, mCount - index);
         }
         fill(at, item, count);
+        mCount += count;
+        return static_cast<ptrdiff_t>(index);
     }
+
+    // Doubling keeps appends amortised constant. Item counts are bounded so
+    // that a byte size and an index always fit. The items land in the new
+    // block around the gap in one pass, and `*item`, which may be one of
+    // them, is read before the old block goes.
+    const size_t maxCount = static_cast<size_t>(PTRDIFF_MAX) / mItemSize;
+    if (count > maxCount - mCount) return NO_MEMORY;
+    const size_t newCount = mCount + count;
+    size_t capacity = mCapacity < kMinCapacity ? kMinCapacity : mCapacity;
+    capacity = capacity > maxCount / 2 ? maxCount : capacity * 2;
+    if (capacity < newCount) capacity = newCount;
+    char* const grown = static_cast<char*>(std::malloc(capacity * mItemSize));
+    if (grown == nullptr) return NO_MEMORY;
+    if (index != 0) do_copy(grown, old, index);
+    if (index < mCount) {
+        do_copy(grown + (index + count) * mItemSize, old + index * mItemSize, mCount - index);
+    }
+    fill(grown + index * mItemSize, item, count);
+    destroyItems(old, mCount);
+    std::free(old);
+    mStorage = grown;
+    mCapacity = capacity;
     mCount = newCount;
     return static_cast<ptrdiff_t>(index);
 }

@@ -66,8 +66,19 @@ class VectorImpl {
     void finish_vector();
 
   protected:
-    void* editItemLocation(size_t index);
-    const void* itemLocation(size_t index) const;
+    void* editItemLocation(size_t index) { return static_cast<char*>(mStorage) + index * mItemSize; }
+    const void* itemLocation(size_t index) const {
+        return static_cast<const char*>(mStorage) + index * mItemSize;
+    }
+    // Appends a copy of `*item` if the storage has room for it without
+    // growing; false (nothing changed) if it has not. The common case of an
+    // insertion at the end, kept small enough to inline.
+    bool appendInPlace(const void* item) {
+        if (mCount == mCapacity) return false;
+        do_copy(editItemLocation(mCount), item, 1);
+        ++mCount;
+        return true;
+    }
 
     virtual void do_construct(void* storage, size_t num) const = 0;
     virtual void do_destroy(void* storage, size_t num) const = 0;
