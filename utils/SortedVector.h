@@ -88,9 +88,9 @@ class TAVREL_EXPORT SortedVector : private SortedVectorImpl {
     SortedVector(const SortedVector&) = delete;
     SortedVector& operator=(const SortedVector&) = delete;
 
-    using VectorImpl::capacity;
-    using VectorImpl::isEmpty;
-    using VectorImpl::size;
+    size_t size() const;
+    // Items the storage holds before it grows.
+    size_t capacity() const;
 
     // The items in place, in ascending order; null while empty. Valid until
     // the next change.
@@ -128,7 +128,18 @@ SortedVector<TYPE>::~SortedVector() {
 
 // Every member is defined out of line, so that where an instantiation is
 // declared `extern template` (a library's exported one), users call that
-// instantiation instead of compiling their own calls into the untyped layer.
+// instantiation instead of compiling their own calls into the untyped layer,
+// whose symbols (type information included) may be hidden in that library.
+template <typename TYPE>
+size_t SortedVector<TYPE>::size() const {
+    return VectorImpl::size();
+}
+
+template <typename TYPE>
+size_t SortedVector<TYPE>::capacity() const {
+    return VectorImpl::capacity();
+}
+
 template <typename TYPE>
 const TYPE* SortedVector<TYPE>::array() const {
     return static_cast<const TYPE*>(arrayImpl());

@@ -16,6 +16,11 @@ foreach(_line IN LISTS _lines)
     endif()
     set(_sym "${CMAKE_MATCH_1}")
     string(REGEX REPLACE "@@?[A-Za-z0-9_.]+$" "" _sym "${_sym}")
+    # Type information of a function type ("typeinfo for T& ()") is emitted
+    # only by UndefinedBehaviorSanitizer's call checks, never by the library.
+    if(_sym MATCHES "^typeinfo (name )?for .*\\)( const)?$")
+        continue()
+    endif()
     if(_sym MATCHES "tavrel::")
         list(APPEND _actual "${_sym}")
     endif()
