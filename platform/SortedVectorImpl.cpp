@@ -6,21 +6,24 @@ SortedVectorImpl::SortedVectorImpl(size_t itemSize, uint32_t flags) : VectorImpl
 
 SortedVectorImpl::~SortedVectorImpl() = default;
 
-// A branch-free four-way search. Each round compares `*item` with three
-// pivots that split the range into quarters and keeps the quarter (widened to
-// the size of the last one) where the items stop sorting before or with it.
-// The three comparisons do not depend on each other, so the processor runs
-// them side by side, and no branch depends on a comparison, so nothing is
-// mispredicted: a round costs about one comparison's latency, and there are
-// half as many rounds as a binary search has steps. A last round compares the
-// remaining four or fewer items at once.
+// A branch-free binary search. Each step halves the range with conditional
+// moves instead of a branch the processor would mispredict half of the time,
+// and prefetches the two places the next step may probe while this step's
+// comparison runs. The comparison of the item the search settles on is kept,
+// so finding a key costs one comparison per halving and no final one (unless
+// the search never leaves the first item). Fewer comparisons beat more
+// parallel ones here, each being a virtual call; and the few live values fit
+// in registers, which keeps the compiler from turning the moves into branches.
 SortedVectorImpl::Place SortedVectorImpl::locate(const void* item) const {
     const size_t itemSize = this->itemSize();
     const char* const items = static_cast<const char*>(arrayImpl());
     size_t n = size();
     if (n == 0) return {0, false};
+    // Invariant: every item before `base` sorts before or with `*item`, and
+    // every item from `base + n` on sorts after it. `baseOrder` is the
+    // comparison of the item at `base` with `*item`, or 1 before any.
     const char* base = items;
-    int baseOrder = 1;  // not compared yet
+    int baseOrder = 1;
     while (n > 1) {
         const size_t half = n / 2;
         const size_t next = (n - half) / 2;
