@@ -1,6 +1,16 @@
 #include "platform/SortedVectorImpl.h"
 
+#include <type_traits>
+
 namespace tavrel {
+
+namespace {
+
+// Below this many bytes of items the search skips prefetching: they sit in
+// the first-level cache, and the address arithmetic would only cost time.
+constexpr size_t kPrefetchBytes = 16 * 1024;
+
+}  // namespace
 
 SortedVectorImpl::SortedVectorImpl(size_t itemSize, uint32_t flags) : VectorImpl(itemSize, flags) {}
 
@@ -8,8 +18,8 @@ SortedVectorImpl::~SortedVectorImpl() = default;
 
 // A branch-free binary search. Each step halves the range with conditional
 // moves instead of a branch the processor would mispredict half of the time,
-// and prefetches the two places the next step may probe while this step's
-// comparison runs. The comparison of the item the search settles on is kept,
+// and, over larger arrays, prefetches the two places the next step may probe
+// while this step's comparison runs. The comparison of the item the search settles on is kept,
 // so finding a key costs one comparison per halving and no final one (unless
 // the search never leaves the first item). Fewer comparisons beat more
 // parallel ones here, each being a virtual call; and the few live values fit
@@ -17,26 +27,40 @@ SortedVectorImpl::~SortedVectorImpl() = default;
 SortedVectorImpl::Place SortedVectorImpl::locate(const void* item) const {
     const size_t itemSize = this->itemSize();
     const char* const items = static_cast<const char*>(arrayImpl());
-    size_t n = size();
-    if (n == 0) return {0, false};
+    const size_t count = size();
+    if (count == 0) return {0, false};
     // Invariant: every item before `base` sorts before or with `*item`, and
     // every item from `base + n` on sorts after it. `baseOrder` is the
     // comparison of the item at `base` with `*item`, or 1 before any.
     const char* base = items;
     int baseOrder = 1;
-    while (n > 1) {
-        const size_t half = n / 2;
-        const size_t next = (n - half) / 2;
-        __builtin_prefetch(base + next * itemSize);
-        __builtin_prefetch(base + (half + next) * itemSize);
-        const char* const probe = base + half * itemSize;
-        const int order = do_compare(probe, item);
-        base = order <= 0 ? probe : base;
-        baseOrder = order <= 0 ? order : baseOrder;
-        n -= half;
+    size_t n = count;
+    const auto halve = [&](auto prefetch) {
+        while (n > 1) {
+            const size_t half = n / 2;
+            if constexpr (decltype(prefetch)::value) {
+                const size_t next = (n - half) / 2;
+                __builtin_prefetch(base + next * itemSize);
+                __builtin_prefetch(base + (half + next) * itemSize);
+            }
+            const char* const probe = base + half * itemSize;
+            const int order = do_compare(probe, item);
+            base = order <= 0 ? probe : base;
+            baseOrder = order <= 0 ? order : baseOrder;
+            n -= half;
+        }
+    };
+    if (count * itemSize > kPrefetchBytes) {
+        halve(std::true_type{});
+    } else {
+        halve(std::false_type{});
     }
     if (base == items && baseOrder > 0) baseOrder = do_compare(base, item);
-    const size_t index = static_cast<size_t>(base - items) / itemSize;
+    const size_t offset = static_cast<size_t>(base - items);
+    // Item sizes are mostly powers of two: a shift instead of a division.
+    const size_t index = (itemSize & (itemSize - 1)) == 0
+                             ? offset >> __builtin_ctzll(itemSize)
+                             : offset / itemSize;
     return {index + (baseOrder <= 0), baseOrder == 0};
 }
 
