@@ -4,15 +4,14 @@
 // out of other hands. getInstance() creates the instance under `sLock` on the
 // first call and returns it on every call; the reference stays valid for the
 // life of the process, so callers may keep it. `sLock` is a Mutex constructed
-// at load and destroyed at exit; the instance itself is never destroyed, so
-// it may be used from other libraries' exit-time code.
+// at load and destroyed at exit; the instance itself is never destroyed.
 //
 // The static members are not defined here. The library that owns the
-// instance declares their specialisations for T and `extern template class
-// Singleton<T>;` in T's header, and defines both in its own source file, so
-// that a process has one `sLock` and one `sInstance` for T, as ordinary
-// globals of that library: `sLock` is constructed by its static
-// initialisation at load and its destruction registered for exit.
+// instance declares them for T (`template <> Mutex Singleton<T>::sLock;`) and
+// `extern template class Singleton<T>;` in T's header, and defines both in
+// its own source file. A process then has one `sLock` and one `sInstance` for
+// T, as ordinary globals of that library: `sLock` is constructed by its
+// static initialisation at load, and its destruction registered for exit.
 #pragma once
 
 #include "utils/Export.h"
