@@ -25,7 +25,7 @@ endif()
 # The folders whose headers a consumer gets (cmake/Install.cmake): types
 # defined anywhere else are private and left out of the comparison.
 set(TAVREL_AUDIO_UTIL_PUBLIC_HEADER_DIRS "")
-foreach(_dir include legacy interface utils)
+foreach(_dir include legacy interface utils platform)
     list(APPEND TAVREL_AUDIO_UTIL_PUBLIC_HEADER_DIRS ${PROJECT_SOURCE_DIR}/${_dir})
 endforeach()
 

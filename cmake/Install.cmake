@@ -9,8 +9,10 @@ install(TARGETS audio_common_util ruvo_runtime EXPORT ${_pkg}Targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES include/RuvoUtils.h DESTINATION ${_incdir})
-install(DIRECTORY legacy interface utils DESTINATION ${_incdir}
+install(FILES include/RuvoUtils.h include/EffectMap.h DESTINATION ${_incdir})
+# platform/ is there for the headers that utils/SortedVector.h includes; its
+# library is inside the shared one and exports nothing.
+install(DIRECTORY legacy interface utils platform DESTINATION ${_incdir}
     FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT ${_pkg}Targets NAMESPACE tavrel:: DESTINATION ${_cmakedir})

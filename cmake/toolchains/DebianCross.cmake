@@ -4,7 +4,9 @@
 # CTest runs every test binary on the target.
 #
 # In: TAVREL_CROSS_TRIPLE (e.g. arm-linux-gnueabihf), TAVREL_CROSS_PROCESSOR
-#     (CMAKE_SYSTEM_PROCESSOR), TAVREL_CROSS_QEMU (qemu-user binary name).
+#     (CMAKE_SYSTEM_PROCESSOR), TAVREL_CROSS_QEMU (qemu-user binary name), and
+#     optionally TAVREL_CROSS_RUNNER, a command that runs target binaries
+#     in place of qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${TAVREL_CROSS_PROCESSOR})
 
@@ -24,5 +26,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # -L points the emulator at the target's dynamic loader and C++ runtime. CTest
 # and the install test start every target binary through it, so the host needs
 # no binfmt registration.
-find_program(TAVREL_CROSS_QEMU_PATH ${TAVREL_CROSS_QEMU} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_QEMU_PATH} -L /usr/${TAVREL_CROSS_TRIPLE})
+# A toolchain may name a runner of its own instead (TAVREL_CROSS_RUNNER).
+if(TAVREL_CROSS_RUNNER)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_RUNNER})
+else()
+    find_program(TAVREL_CROSS_QEMU_PATH ${TAVREL_CROSS_QEMU} REQUIRED)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_QEMU_PATH} -L /usr/${TAVREL_CROSS_TRIPLE})
+endif()

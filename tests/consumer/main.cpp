@@ -1,6 +1,7 @@
 // Uses the installed headers and libraries the way a consumer would; exits
-// non-zero if a conversion does not carry its values, and prints the language
-// level it was compiled at.
+// non-zero if a conversion does not carry its values or the registry loses a
+// handle, and prints the language level it was compiled at.
+#include <EffectMap.h>
 #include <RuvoUtils.h>
 
 #include <cstdio>
@@ -30,6 +31,17 @@ int main() {
     if (std::strcmp(converted.name.c_str(), "speaker") != 0 || converted.rates.size() != 1 ||
         converted.rates[0] != 48000) {
         std::puts("port lost values");
+        return 1;
+    }
+
+    using tavrel::EffectMap;
+    effect_interface_s* effect = nullptr;
+    EffectMap& map = tavrel::Singleton<EffectMap>::getInstance();
+    const uint64_t id = map.add(&effect);
+    const bool found = id != EffectMap::INVALID_ID && map.get(id) == &effect;
+    map.remove(&effect);
+    if (!found || map.get(id) != nullptr || !tavrel::Singleton<EffectMap>::hasInstance()) {
+        std::puts("registry lost a handle");
         return 1;
     }
     std::printf("ok %ld\n", static_cast<long>(__cplusplus));

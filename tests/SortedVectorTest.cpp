@@ -1,0 +1,306 @@
+// The sorted entry vector the library exports for the registry: its typed
+// item operations, and what the registry relies on of the untyped layer
+// under it (order, search, block moves, geometric growth).
+#include <EffectMap.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace tavrel::test {
+namespace {
+
+effect_interface_s* gSlots[4];
+effect_interface_s** const kA = &gSlots[0];
+effect_interface_s** const kB = &gSlots[1];
+effect_interface_s** const kC = &gSlots[2];
+
+constexpr uint64_t kTopBit = uint64_t{1} << 63;
+
+// The exported vector, with its item operations callable and every call the
+// untyped layer makes through them counted.
+class ProbedVector : public SortedVector<EffectEntry> {
+  public:
+    struct Calls {
+        int construct = 0, destroy = 0, copy = 0, splat = 0, moveForward = 0, moveBackward = 0;
+        size_t copied = 0, moved = 0;  // items
+        size_t largestCopy = 0;
+    };
+    mutable Calls calls;
+
+    int compare(const EffectEntry& l, const EffectEntry& r) const {
+        return SortedVector::do_compare(&l, &r);
+    }
+    void construct(void* p, size_t n) const { SortedVector::do_construct(p, n); }
+    void destroy(void* p, size_t n) const { SortedVector::do_destroy(p, n); }
+    void copy(void* d, const void* f, size_t n) const { SortedVector::do_copy(d, f, n); }
+    void splat(void* d, const void* i, size_t n) const { SortedVector::do_splat(d, i, n); }
+    void moveForward(void* d, const void* f, size_t n) const { SortedVector::do_move_forward(d, f, n); }
+    void moveBackward(void* d, const void* f, size_t n) const { SortedVector::do_move_backward(d, f, n); }
+
+    std::vector<uint64_t> keys() const {
+        std::vector<uint64_t> out;
+        for (size_t i = 0; i < size(); ++i) out.push_back(array()[i].key);
+        return out;
+    }
+
+  protected:
+    void do_construct(void* p, size_t n) const override {
+        ++calls.construct;
+        SortedVector::do_construct(p, n);
+    }
+    void do_destroy(void* p, size_t n) const override {
+        ++calls.destroy;
+        SortedVector::do_destroy(p, n);
+    }
+    void do_copy(void* d, const void* f, size_t n) const override {
+        ++calls.copy;
+        calls.copied += n;
+        if (n > calls.largestCopy) calls.largestCopy = n;
+        SortedVector::do_copy(d, f, n);
+    }
+    void do_splat(void* d, const void* i, size_t n) const override {
+        ++calls.splat;
+        SortedVector::do_splat(d, i, n);
+    }
+    void do_move_forward(void* d, const void* f, size_t n) const override {
+        ++calls.moveForward;
+        calls.moved += n;
+        SortedVector::do_move_forward(d, f, n);
+    }
+    void do_move_backward(void* d, const void* f, size_t n) const override {
+        ++calls.moveBackward;
+        calls.moved += n;
+        SortedVector::do_move_backward(d, f, n);
+    }
+};
+
+EffectEntry entry(uint64_t key, effect_interface_s** value = nullptr) { return {key, value}; }
+
+using Bytes = std::vector<unsigned char>;
+
+template <typename T>
+Bytes bytesOf(const T* items, size_t n) {
+    Bytes out(sizeof(T) * n);
+    std::memcpy(out.data(), items, out.size());
+    return out;
+}
+
+// --- Typed item operations ---------------------------------------------------
+
+struct CompareCase {
+    const char* name;
+    EffectEntry lhs, rhs;
+    int expected;
+};
+
+TEST(SortedVectorItemOps, CompareIsUnsignedOnTheKeyAlone) {
+    const CompareCase cases[] = {
+        {"TopBitSortsAfterOne", entry(kTopBit, kA), entry(1, kA), 1},
+        {"OneSortsBeforeTopBit", entry(1, kA), entry(kTopBit, kA), -1},
+        {"LargestAfterZero", entry(UINT64_MAX), entry(0), 1},
+        {"EqualKeysDifferentValues", entry(7, kA), entry(7, kB), 0},
+        {"EqualKeysNullAndHandle", entry(0, nullptr), entry(0, kC), 0},
+        {"ValueDoesNotBreakTies", entry(2, kC), entry(3, kA), -1},
+    };
+    const ProbedVector v;
+    for (const auto& c : cases) {
+        EXPECT_EQ(v.compare(c.lhs, c.rhs), c.expected) << c.name;
+    }
+}
+
+TEST(SortedVectorItemOps, SplatWritesEachTargetAndNothingElse) {
+    const ProbedVector v;
+    const EffectEntry item = entry(0x1122334455667788, kB);
+    for (size_t num : {size_t{0}, size_t{1}, size_t{3}}) {
+        EffectEntry buffer[4];
+        std::memset(static_cast<void*>(buffer), 0xA5, sizeof(buffer));
+        const Bytes before = bytesOf(buffer, 4);
+        v.splat(&buffer[0], &item, num);
+        for (size_t i = 0; i < num; ++i) {
+            EXPECT_EQ(buffer[i].key, item.key) << num << " items, entry " << i;
+            EXPECT_EQ(buffer[i].value, item.value) << num << " items, entry " << i;
+        }
+        const Bytes after = bytesOf(buffer, 4);
+        EXPECT_TRUE(std::equal(after.begin() + num * sizeof(EffectEntry), after.end(),
+                               before.begin() + num * sizeof(EffectEntry)))
+            << num << " items: bytes past the targets were written";
+    }
+}
+
+TEST(SortedVectorItemOps, ConstructAndDestroyLeaveEveryByte) {
+    const ProbedVector v;
+    EffectEntry buffer[3];
+    std::memset(static_cast<void*>(buffer), 0x5A, sizeof(buffer));
+    const Bytes before = bytesOf(buffer, 3);
+    v.construct(buffer, 3);
+    v.destroy(buffer, 3);
+    EXPECT_EQ(bytesOf(buffer, 3), before);
+}
+
+struct MoveCase {
+    const char* name;
+    size_t dest, from, num;
+};
+
+// Copies and both moves against a bytewise reference on overlapping and
+// disjoint ranges of one buffer; the copy only on disjoint ones.
+TEST(SortedVectorItemOps, CopyAndMovesAreBytewise) {
+    const MoveCase cases[] = {
+        {"UpByOneOverlapping", 1, 0, 5}, {"DownByOneOverlapping", 0, 1, 5},
+        {"UpByThreeOverlapping", 3, 0, 4}, {"Disjoint", 5, 0, 3},
+        {"NothingToMove", 2, 0, 0},
+    };
+    const ProbedVector v;
+    using Op = void (ProbedVector::*)(void*, const void*, size_t) const;
+    const Op ops[] = {&ProbedVector::moveForward, &ProbedVector::moveBackward, &ProbedVector::copy};
+    for (const auto& c : cases) {
+        for (Op op : ops) {
+            const bool overlapping = c.dest < c.from + c.num && c.from < c.dest + c.num;
+            if (op == &ProbedVector::copy && overlapping) continue;
+            EffectEntry buffer[8];
+            for (size_t i = 0; i < 8; ++i) buffer[i] = entry(100 + i, &gSlots[i % 4]);
+            unsigned char expected[sizeof(buffer)];
+            std::memcpy(expected, buffer, sizeof(buffer));
+            std::memmove(expected + c.dest * sizeof(EffectEntry), expected + c.from * sizeof(EffectEntry),
+                         c.num * sizeof(EffectEntry));
+            (v.*op)(&buffer[c.dest], &buffer[c.from], c.num);
+            EXPECT_EQ(std::memcmp(buffer, expected, sizeof(buffer)), 0) << c.name;
+        }
+    }
+}
+
+// --- The vector as the registry uses it ---------------------------------------
+
+TEST(SortedVector, ItemsReadInPlaceInAscendingOrder) {
+    ProbedVector v;
+    v.add(entry(5, kA));
+    v.add(entry(2, kB));
+    v.add(entry(9, kC));
+    ASSERT_EQ(v.size(), 3u);
+    const EffectEntry* items = v.array();
+    EXPECT_EQ(items[0].key, 2u);
+    EXPECT_EQ(items[0].value, kB);
+    EXPECT_EQ(items[1].key, 5u);
+    EXPECT_EQ(items[1].value, kA);
+    EXPECT_EQ(items[2].key, 9u);
+    EXPECT_EQ(items[2].value, kC);
+}
+
+TEST(SortedVector, IndexOfFindsByKeyOnly) {
+    ProbedVector v;
+    EXPECT_LT(v.indexOf(entry(1)), 0) << "empty vector";
+    for (uint64_t key : {30u, 10u, 20u, 40u}) v.add(entry(key, kA));
+    v.add(entry(kTopBit, kB));
+    struct {
+        uint64_t key;
+        ptrdiff_t index;  // negative: absent
+    } const cases[] = {{10, 0}, {20, 1}, {30, 2}, {40, 3}, {kTopBit, 4},
+                       {0, -1}, {15, -1}, {41, -1}, {kTopBit - 1, -1}, {UINT64_MAX, -1}};
+    for (const auto& c : cases) {
+        const ptrdiff_t got = v.indexOf(entry(c.key, kC));  // value is not looked at
+        if (c.index >= 0) {
+            EXPECT_EQ(got, c.index) << "key " << c.key;
+        } else {
+            EXPECT_LT(got, 0) << "key " << c.key;
+        }
+    }
+}
+
+// Every order of insertion gives the same sorted result, at sizes that cross
+// several growths, and every item stays findable.
+TEST(SortedVector, AnyInsertionOrderEndsSorted) {
+    constexpr uint64_t kCount = 1000;
+    std::vector<std::vector<uint64_t>> orders(3);
+    for (uint64_t i = 0; i < kCount; ++i) {
+        orders[0].push_back(i * 3);                       // ascending
+        orders[1].push_back((kCount - 1 - i) * 3);        // descending
+        orders[2].push_back(((i * 7919) % kCount) * 3);  // scattered
+    }
+    for (const auto& order : orders) {
+        ProbedVector v;
+        for (uint64_t key : order) ASSERT_GE(v.add(entry(key, kA)), 0);
+        ASSERT_EQ(v.size(), kCount);
+        const auto keys = v.keys();
+        for (uint64_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(keys[i], i * 3) << "index " << i;
+            ASSERT_EQ(v.indexOf(entry(i * 3)), static_cast<ptrdiff_t>(i));
+            ASSERT_LT(v.indexOf(entry(i * 3 + 1)), 0);
+        }
+    }
+}
+
+TEST(SortedVector, AddingAPresentKeyReplacesItsValue) {
+    ProbedVector v;
+    v.add(entry(1, kA));
+    v.add(entry(2, kA));
+    v.add(entry(3, kA));
+    EXPECT_EQ(v.add(entry(2, kB)), 1);
+    EXPECT_EQ(v.keys(), (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_EQ(v[1].value, kB);
+}
+
+// Increasing keys, as the registry's ids are, are appended: nothing moves,
+// and growth copies each item O(1) times in total.
+TEST(SortedVector, AppendingMovesNothingAndGrowsGeometrically) {
+    constexpr size_t kCount = 100000;
+    ProbedVector v;
+    size_t growths = 0;
+    size_t lastCapacity = v.capacity();
+    for (uint64_t key = 1; key <= kCount; ++key) {
+        ASSERT_EQ(v.add(entry(key, kA)), static_cast<ptrdiff_t>(key - 1));
+        if (v.capacity() != lastCapacity) {
+            ++growths;
+            EXPECT_GE(v.capacity(), 2 * lastCapacity) << "at " << key << " items";
+            lastCapacity = v.capacity();
+        }
+    }
+    EXPECT_EQ(v.calls.moveForward, 0) << "an append moved items";
+    EXPECT_EQ(v.calls.moveBackward, 0);
+    EXPECT_LE(growths, 20u);
+    // One copy of each new item, plus each growth's copy of the old ones.
+    EXPECT_LT(v.calls.copied, 3 * kCount);
+}
+
+TEST(SortedVector, RemovingClosesTheGapWithOneBlockMove) {
+    ProbedVector v;
+    for (uint64_t key = 1; key <= 10; ++key) v.add(entry(key, kA));
+    v.calls = {};
+    EXPECT_EQ(v.removeItemsAt(3, 2), 3);
+    EXPECT_EQ(v.keys(), (std::vector<uint64_t>{1, 2, 3, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(v.calls.moveBackward + v.calls.moveForward, 1);
+    EXPECT_EQ(v.calls.moved, 5u);
+
+    v.calls = {};
+    EXPECT_EQ(v.removeItemsAt(7, 1), 7) << "the last item";
+    EXPECT_EQ(v.calls.moved, 0u);
+    EXPECT_EQ(v.keys(), (std::vector<uint64_t>{1, 2, 3, 6, 7, 8, 9}));
+}
+
+TEST(SortedVector, RemovingOutsideTheItemsChangesNothing) {
+    ProbedVector v;
+    for (uint64_t key = 1; key <= 4; ++key) v.add(entry(key, kA));
+    struct {
+        size_t index, count;
+    } const cases[] = {{5, 1}, {4, 1}, {3, 2}, {0, 5}, {1, SIZE_MAX}};
+    for (const auto& c : cases) {
+        EXPECT_LT(v.removeItemsAt(c.index, c.count), 0) << c.index << "+" << c.count;
+        EXPECT_EQ(v.keys(), (std::vector<uint64_t>{1, 2, 3, 4}));
+    }
+}
+
+TEST(SortedVector, StorageShrinksAsItemsGoAndKeepsThem) {
+    ProbedVector v;
+    for (uint64_t key = 1; key <= 4096; ++key) v.add(entry(key, kA));
+    const size_t full = v.capacity();
+    while (v.size() > 16) v.removeItemsAt(0, 1);
+    EXPECT_LE(v.capacity(), full / 8);
+    std::vector<uint64_t> expected;
+    for (uint64_t key = 4081; key <= 4096; ++key) expected.push_back(key);
+    EXPECT_EQ(v.keys(), expected);
+}
+
+}  // namespace
+}  // namespace tavrel::test
