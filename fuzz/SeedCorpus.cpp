@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     write(dir, "port_from_hal", "speaker", bytesOf(speaker(3, 1, true)));
     write(dir, "port_from_hal", "overfull-unterminated", bytesOf(speaker(40, 17, false)));
     write(dir, "port_to_hal", "counting", bytesOf(counting<audio_port>(1)));
+    // Registry steps: operation byte, then its operands (see EffectMapFuzz.cpp).
+    Bytes steps;
+    for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 4), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
+    write(dir, "effect_map", "mixed", steps);
     write(dir, "port_to_hal", "long", concat({bytesOf(counting<audio_port>(5)), bytesOf(counting<audio_port>(9))}));
     return 0;
 }
