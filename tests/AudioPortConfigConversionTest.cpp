@@ -18,6 +18,7 @@ struct ArmCase {
     uint32_t role;
     Arm arm;
 };
+void PrintTo(const ArmCase& c, std::ostream* os) { *os << c.name; }
 constexpr ArmCase kArms[] = {
     {"Type0", 0, 1, Arm::None},
     {"Type4", 4, 2, Arm::None},
@@ -118,8 +119,8 @@ TEST(AudioPortConfigArrays, FromHalKeepsUnwrittenBytesOfExistingElements) {
     ASSERT_EQ(to.size(), 3u);
     EXPECT_TRUE(to.ownsBuffer());
     EXPECT_NE(to.data(), old);
-    EXPECT_TRUE(sameBytes(bytesOf(to[0]), convertedFromHal(from[0], filledConfig(0x11))));
-    EXPECT_TRUE(sameBytes(bytesOf(to[1]), convertedFromHal(from[1], filledConfig(0x22))));
+    EXPECT_TRUE(sameRecord(to[0], convertedFromHal(from[0], filledConfig(0x11))));
+    EXPECT_TRUE(sameRecord(to[1], convertedFromHal(from[1], filledConfig(0x22))));
     EXPECT_EQ(to[2].id, from[2].id);
 }
 
@@ -146,8 +147,8 @@ TEST(AudioPortConfigArrays, FromHalNeitherWritesNorReleasesBorrowedBuffer) {
     EXPECT_TRUE(sameBytes(bytesOf(outside), before));
     EXPECT_TRUE(to.ownsBuffer());
     ASSERT_EQ(to.size(), 3u);
-    EXPECT_TRUE(sameBytes(bytesOf(to[0]), convertedFromHal(from[0], outside[0])));
-    EXPECT_TRUE(sameBytes(bytesOf(to[1]), convertedFromHal(from[1], outside[1])));
+    EXPECT_TRUE(sameRecord(to[0], convertedFromHal(from[0], outside[0])));
+    EXPECT_TRUE(sameRecord(to[1], convertedFromHal(from[1], outside[1])));
 }
 
 TEST(AudioPortConfigArrays, ToHalConvertsEveryElementAndNeverReturnsNull) {
@@ -161,7 +162,7 @@ TEST(AudioPortConfigArrays, ToHalConvertsEveryElementAndNeverReturnsNull) {
     for (uint32_t i = 0; i < 3; ++i) {
         audio_port_config single;
         RuvoUtils::audioPortConfigToHal(from[i], &single);
-        EXPECT_TRUE(sameBytes(bytesOf(to[i]), bytesOf(single))) << "entry " << i;
+        EXPECT_TRUE(sameRecord(to[i], bytesOf(single))) << "entry " << i;
     }
 }
 
