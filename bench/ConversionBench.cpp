@@ -1,15 +1,14 @@
 // Every conversion against the limit for the same work, measured in the same
-// run: a conversion cannot be faster than writing its destination's bytes.
-//
-// Fixed-size records: the limit is an out-of-line memset + memcpy of the
-// destination record's bytes, done two ways, the compiler's own constant-size
-// copy and libc's routines; the faster of the two is the limit (from 144
-// bytes the compiler's copy becomes `rep stos`/`rep movs`, which can be
-// slower than libc's).
-// audioPortFromHal: the four new[]/delete[] pairs it must do, plus copying
-// the lists, the configuration and the extension.
-// Array conversions: the array's allocation plus the same memset + memcpy
-// per record.
+// run (the limits are in Limits.cpp, a shared library of their own so that
+// they are called as the conversions are):
+//  - fixed-size records: memset + memcpy of the destination record's bytes,
+//    done two ways, the compiler's own constant-size copy (on x86 with GCC a
+//    `rep stos` / `rep movs` from 96 bytes on) and libc's routines; the faster
+//    is the limit;
+//  - audioPortFromHal: the four new[]/delete[] pairs it must do, plus copying
+//    the lists, the configuration and the extension;
+//  - array conversions: the array's allocation plus memset + memcpy of each
+//    record.
 //
 // A noisy shared machine moves both sides alike only if they are measured
 // together, so each iteration times one batch of the conversion and one of
@@ -24,38 +23,15 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
+
+#include "Limits.h"
 
 namespace {
 
 using tavrel::RuvoUtils;
 using tavrel::hardware::ruvo_vec;
 using Clock = std::chrono::steady_clock;
-
-// --- Limits. Called through volatile pointers, so that every call is an
-// indirect call the compiler cannot see through, as a call into the library
-// is.
-
-void* (*volatile gMemset)(void*, int, size_t) = std::memset;
-void* (*volatile gMemcpy)(void*, const void*, size_t) = std::memcpy;
-
-using LimitFn = void (*)(void* to, const void* from);
-
-// The compiler's constant-size copy. The clobber keeps the memset, which the
-// copy would otherwise make a dead store.
-template <size_t N>
-[[gnu::noinline]] void inlineLimit(void* to, const void* from) {
-    std::memset(to, 0, N);
-    benchmark::ClobberMemory();
-    std::memcpy(to, from, N);
-}
-
-template <size_t N>
-[[gnu::noinline]] void libcLimit(void* to, const void* from) {
-    gMemset(to, 0, N);
-    gMemcpy(to, from, N);
-}
 
 // --- Interleaved timing.
 
@@ -186,11 +162,10 @@ void fixedRecord(benchmark::State& state, const From& from) {
     std::memset(static_cast<void*>(&to), 0, sizeof(to));
     alignas(8) static unsigned char limitTo[sizeof(To)];
     alignas(8) static unsigned char limitFrom[sizeof(To)];
-    const volatile LimitFn inlineFn = inlineLimit<sizeof(To)>;
-    const volatile LimitFn libcFn = libcLimit<sizeof(To)>;
     runAgainstLimits(
         state, batchFor(sizeof(To)), [&] { Convert(from, &to); },
-        [&] { inlineFn(limitTo, limitFrom); }, [&] { libcFn(limitTo, limitFrom); });
+        [&] { limits::inlineCopy<sizeof(To)>(limitTo, limitFrom); },
+        [&] { limits::libcCopy<sizeof(To)>(limitTo, limitFrom); });
 }
 
 #define TAVREL_FIXED_PAIR(Name, Legacy, Iface, sample)                                            \
@@ -235,65 +210,24 @@ void audioPortToHal(benchmark::State& state) {
         for (auto& g : from.gains) g = gain;
     }
     static audio_port to, limitTo, limitFrom;
-    const volatile LimitFn inlineFn = inlineLimit<sizeof(audio_port)>;
-    const volatile LimitFn libcFn = libcLimit<sizeof(audio_port)>;
     runAgainstLimits(
         state, batchFor(sizeof(audio_port)), [&] { RuvoUtils::audioPortToHal(from, &to); },
-        [&] { inlineFn(&limitTo, &limitFrom); }, [&] { libcFn(&limitTo, &limitFrom); });
+        [&] { limits::inlineCopy<sizeof(audio_port)>(&limitTo, &limitFrom); },
+        [&] { limits::libcCopy<sizeof(audio_port)>(&limitTo, &limitFrom); });
 }
 BENCHMARK(audioPortToHal)->ArgName("lists")->Arg(0)->Arg(32)->Arg(256)->Arg(4096)->UseManualTime();
 
 // --- audioPortFromHal against its allocation-plus-copy limit.
 
-// What audioPortFromHal must do at the least: a new buffer for each of the
-// four lists, filled, the old one released, and the configuration,
-// extension and scalars copied.
-struct PortImage {
-    uint32_t* lists[3] = {};
-    RuvoUtils::AudioGain* gains = nullptr;
-    alignas(8) unsigned char config[sizeof(RuvoUtils::AudioPortConfig)];
-    alignas(8) unsigned char ext[40];
-    int32_t head[3];
-    ~PortImage() {
-        for (uint32_t* list : lists) delete[] list;
-        delete[] gains;
-    }
-};
-
-template <bool Libc>
-[[gnu::noinline]] void portAllocationLimit(void* image, const void* legacy) {
-    auto* to = static_cast<PortImage*>(image);
-    const auto& from = *static_cast<const audio_port*>(legacy);
-    auto copy = [](void* d, const void* s, size_t n) {
-        if (Libc) gMemcpy(d, s, n);
-        else std::memcpy(d, s, n);
-    };
-    const uint32_t* sources[3] = {from.rates, from.masks, from.formats};
-    const uint32_t counts[3] = {from.rate_count, from.mask_count, from.format_count};
-    for (size_t i = 0; i < 3; ++i) {
-        auto* fresh = new uint32_t[counts[i]];
-        copy(fresh, sources[i], counts[i] * sizeof(uint32_t));
-        delete[] to->lists[i];
-        to->lists[i] = fresh;
-    }
-    auto* gains = new RuvoUtils::AudioGain[from.gain_count];
-    copy(gains, from.gains, from.gain_count * sizeof(audio_gain));
-    delete[] to->gains;
-    to->gains = gains;
-    std::memcpy(to->head, &from, sizeof(to->head));
-    std::memcpy(to->config, &from.config, sizeof(to->config));
-    std::memcpy(to->ext, &from.ext, sizeof(to->ext));
-}
-
 void audioPortFromHal(benchmark::State& state) {
     const audio_port from = state.range(0) == 0 ? speakerPort() : fullPort();
     RuvoUtils::AudioPort to{};
-    PortImage image;
-    const volatile LimitFn inlineFn = portAllocationLimit<false>;
-    const volatile LimitFn libcFn = portAllocationLimit<true>;
+    const std::unique_ptr<limits::PortImage, void (*)(limits::PortImage*)> image(
+        limits::newPortImage(), limits::deletePortImage);
     runAgainstLimits(
         state, batchFor(sizeof(audio_port)), [&] { RuvoUtils::audioPortFromHal(from, &to); },
-        [&] { inlineFn(&image, &from); }, [&] { libcFn(&image, &from); });
+        [&] { limits::portAllocation<false>(image.get(), &from); },
+        [&] { limits::portAllocation<true>(image.get(), &from); });
 }
 BENCHMARK(audioPortFromHal)->ArgName("full")->Arg(0)->Arg(1)->UseManualTime();
 
@@ -302,33 +236,11 @@ BENCHMARK(audioPortFromHal)->ArgName("full")->Arg(0)->Arg(1)->UseManualTime();
 
 constexpr size_t kConfigBytes = sizeof(audio_port_config);
 
-struct ArrayLimit {
-    size_t count;
-    const unsigned char* from;
-    unsigned char* kept = nullptr;
-    ~ArrayLimit() { delete[] kept; }
+// The previous array of a limit, released by the next call and at the end.
+struct KeptArray {
+    unsigned char* data = nullptr;
+    ~KeptArray() { delete[] data; }
 };
-
-// The array's allocation, memset + memcpy of every record into it, and the
-// release of the previous array.
-template <bool Libc>
-[[gnu::noinline]] void arrayLimit(void* state, const void*) {
-    auto* s = static_cast<ArrayLimit*>(state);
-    auto* fresh = new unsigned char[s->count * kConfigBytes];
-    for (size_t i = 0; i < s->count; ++i) {
-        unsigned char* to = fresh + i * kConfigBytes;
-        if (Libc) {
-            gMemset(to, 0, kConfigBytes);
-            gMemcpy(to, s->from + i * kConfigBytes, kConfigBytes);
-        } else {
-            std::memset(to, 0, kConfigBytes);
-            benchmark::ClobberMemory();
-            std::memcpy(to, s->from + i * kConfigBytes, kConfigBytes);
-        }
-    }
-    delete[] s->kept;
-    s->kept = fresh;
-}
 
 // About 300 records a batch, and at least one call.
 size_t arrayBatch(size_t count) { return std::max<size_t>(1, 300 / count); }
@@ -343,13 +255,12 @@ void audioPortConfigsFromHal(benchmark::State& state) {
     ruvo_vec<RuvoUtils::AudioPortConfig> to;
     std::vector<unsigned char> source(count * kConfigBytes);
     std::memcpy(source.data(), from.data(), source.size());
-    ArrayLimit limit{count, source.data()};
-    const volatile LimitFn inlineFn = arrayLimit<false>;
-    const volatile LimitFn libcFn = arrayLimit<true>;
+    KeptArray kept;
     const double perCall = runAgainstLimits(
         state, arrayBatch(count),
         [&] { RuvoUtils::audioPortConfigsFromHal(static_cast<unsigned>(count), from.data(), &to); },
-        [&] { inlineFn(&limit, nullptr); }, [&] { libcFn(&limit, nullptr); });
+        [&] { limits::arrayAllocation<false>(&kept.data, source.data(), count, kConfigBytes); },
+        [&] { limits::arrayAllocation<true>(&kept.data, source.data(), count, kConfigBytes); });
     perConfig(state, perCall, count);
 }
 BENCHMARK(audioPortConfigsFromHal)->ArgName("configs")->Arg(1)->Arg(16)->Arg(256)->Arg(4096)->UseManualTime();
@@ -361,13 +272,12 @@ void audioPortConfigsToHal(benchmark::State& state) {
     RuvoUtils::audioPortConfigsFromHal(static_cast<unsigned>(count), legacy.data(), &from);
     std::vector<unsigned char> source(count * kConfigBytes);
     std::memcpy(source.data(), from.data(), source.size());
-    ArrayLimit limit{count, source.data()};
-    const volatile LimitFn inlineFn = arrayLimit<false>;
-    const volatile LimitFn libcFn = arrayLimit<true>;
+    KeptArray kept;
     const double perCall = runAgainstLimits(
         state, arrayBatch(count),
         [&] { benchmark::DoNotOptimize(RuvoUtils::audioPortConfigsToHal(from)); },
-        [&] { inlineFn(&limit, nullptr); }, [&] { libcFn(&limit, nullptr); });
+        [&] { limits::arrayAllocation<false>(&kept.data, source.data(), count, kConfigBytes); },
+        [&] { limits::arrayAllocation<true>(&kept.data, source.data(), count, kConfigBytes); });
     perConfig(state, perCall, count);
 }
 BENCHMARK(audioPortConfigsToHal)->ArgName("configs")->Arg(1)->Arg(16)->Arg(256)->Arg(4096)->UseManualTime();
