@@ -33,7 +33,7 @@ constexpr uint32_t capacity(const T (&)[N]) {
 // in. The allocation comes first, so a throw leaves `*to` as it was; the
 // move releases the old buffer only if `*to` owned it.
 template <typename T, typename Fill>
-void replaceList(ruvo_vec<T>* to, uint32_t count, Fill fill) {
+[[gnu::always_inline]] inline void replaceList(ruvo_vec<T>* to, uint32_t count, Fill fill) {
     ruvo_vec<T> fresh;
     fresh.resize(count);
     fill(fresh.data());
