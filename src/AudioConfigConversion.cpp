@@ -4,58 +4,37 @@
 // version/size header of its own, and the legacy frame count is 32 bits wide.
 #include "RuvoUtils.h"
 
-#include <cstring>
+#include <cstddef>
+
+#include "src/RecordCopy.h"
 
 namespace tavrel {
 
 void RuvoUtils::audioOffloadInfoFromHal(const audio_offload_info_t& from,
                                         AudioOffloadInfo* to) {
-    to->sampleRate = from.sample_rate;
-    to->channelMask = from.channel_mask;
-    to->format = from.format;
-    to->stream = from.stream;
-    to->bitrate = from.bitrate;
-    to->duration = from.duration;
-    to->video = from.video;
-    to->streaming = from.streaming;
-    to->sampleBits = from.sample_bits;
-    to->bufferLength = from.buffer_length;
-    to->usage = from.usage;
+    details::offloadFromHal(from, to);
 }
 
 void RuvoUtils::audioOffloadInfoToHal(const AudioOffloadInfo& from,
                                       audio_offload_info_t* to) {
-    std::memset(to, 0, sizeof(*to));
-    to->version = TAVREL_OFFLOAD_INFO_VERSION;
-    to->size = TAVREL_OFFLOAD_INFO_SIZE;
-    to->sample_rate = from.sampleRate;
-    to->channel_mask = from.channelMask;
-    to->format = from.format;
-    to->stream = from.stream;
-    to->bitrate = from.bitrate;
-    to->duration = from.duration;
-    to->video = from.video;
-    to->streaming = from.streaming;
-    to->sample_bits = from.sampleBits;
-    to->buffer_length = from.bufferLength;
-    to->usage = from.usage;
+    details::offloadToHal(from, to);
 }
 
 void RuvoUtils::audioConfigFromHal(const audio_config& from, AudioConfig* to) {
-    to->sampleRate = from.sample_rate;
-    to->channelMask = from.channel_mask;
-    to->format = from.format;
-    audioOffloadInfoFromHal(from.offload, &to->offload);
+    details::copyRun<offsetof(AudioConfig, sampleRate), offsetof(audio_config, sample_rate), 12>(
+        from, to);  // sample rate, channel mask, format
+    details::offloadFromHal(from.offload, &to->offload);
     to->frames = from.frames;
 }
 
+// All 72 bytes, each once: padding as zero.
 void RuvoUtils::audioConfigToHal(const AudioConfig& from, audio_config* to) {
-    std::memset(to, 0, sizeof(*to));
-    to->sample_rate = from.sampleRate;
-    to->channel_mask = from.channelMask;
-    to->format = from.format;
-    audioOffloadInfoToHal(from.offload, &to->offload);
+    details::copyRun<offsetof(audio_config, sample_rate), offsetof(AudioConfig, sampleRate), 12>(
+        from, to);  // sample rate, channel mask, format
+    to->pad0_ = 0;
+    details::offloadToHal(from.offload, &to->offload);
     to->frames = static_cast<uint32_t>(from.frames);
+    to->pad1_ = 0;
 }
 
 }  // namespace tavrel

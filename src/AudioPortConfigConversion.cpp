@@ -1,14 +1,15 @@
 // Port-configuration conversions, single and arrays.
 //
 // The extension arm is chosen by the source's type; in a mix arm the
-// `purpose` word is carried only for the roles source and sink, since for
-// other roles it holds nothing of meaning. Both forms use the same type and
-// role numbers.
+// `purpose` word is carried only for the roles source and sink
+// (src/RecordCopy.h). Both forms use the same type and role numbers.
 #include "RuvoUtils.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
+#include <utility>
 
-#include "src/PortExtension.h"
+#include "src/RecordCopy.h"
 #include "utils/ArrayAllocation.h"
 
 namespace tavrel {
@@ -23,54 +24,40 @@ static_assert(static_cast<uint32_t>(AudioPortType::DEVICE) == TAVREL_PORT_TYPE_D
               static_cast<uint32_t>(AudioPortRole::SINK) == TAVREL_PORT_ROLE_SINK,
               "both forms share the port type and role values");
 
-namespace {
-
-// The arm by `type`; a mix arm's `purpose` only for the roles source and sink.
-template <typename FromExt, typename ToExt>
-void copyExtension(uint32_t type, uint32_t role, const FromExt& from, ToExt* to) {
-    const bool purpose = role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
-    details::copyPortExtension(type, from, to, [purpose](const auto& fromMix, auto* toMix) {
-        if (purpose) toMix->purpose = fromMix.purpose;
-    });
-}
-
-}  // namespace
-
 void RuvoUtils::audioPortConfigFromHal(const audio_port_config& from, AudioPortConfig* to) {
-    to->id = from.id;
-    to->role = static_cast<AudioPortRole>(from.role);
-    to->type = static_cast<AudioPortType>(from.type);
-    to->configBits = from.config_bits;
-    to->sampleRate = from.sample_rate;
-    to->channelMask = from.channel_mask;
-    to->format = from.format;
-    audioGainConfigFromHal(from.gain, &to->gain);
-    copyExtension(from.type, from.role, from.ext, &to->ext);
+    details::portConfigFromHal(from, to);
 }
 
 void RuvoUtils::audioPortConfigToHal(const AudioPortConfig& from, audio_port_config* to) {
-    std::memset(to, 0, sizeof(*to));
-    to->id = from.id;
-    to->role = static_cast<audio_port_role_t>(from.role);
-    to->type = static_cast<audio_port_type_t>(from.type);
-    to->config_bits = from.configBits;
-    to->sample_rate = from.sampleRate;
-    to->channel_mask = from.channelMask;
-    to->format = from.format;
-    audioGainConfigToHal(from.gain, &to->gain);
-    copyExtension(to->type, to->role, from.ext, &to->ext);
+    details::portConfigToHal(from, to);
 }
 
+// The result is that of ruvo_vec::resize() followed by a conversion of each
+// element: an element that existed keeps, in the bytes the conversion leaves
+// alone, what it held. Those bytes all lie in the extension (every byte
+// before it is a field the conversion writes), so of each old element only
+// the extension is copied, and only when the arm does not cover it, instead
+// of every old element being copied whole and then mostly overwritten. The
+// new buffer is allocated before `*to` changes; moving it in releases the old
+// one if `*to` owned it.
 void RuvoUtils::audioPortConfigsFromHal(unsigned int count, const audio_port_config* from,
                                         hardware::ruvo_vec<AudioPortConfig>* to) {
-    to->resize(count);
-    for (unsigned int i = 0; i < count; ++i) audioPortConfigFromHal(from[i], &(*to)[i]);
+    static_assert(offsetof(AudioPortConfig, ext) + sizeof(AudioPortConfig::ext) ==
+                  sizeof(AudioPortConfig), "the extension ends the record");
+    hardware::ruvo_vec<AudioPortConfig> fresh;
+    fresh.resize(count);
+    const unsigned int kept = std::min(count, to->size());
+    for (unsigned int i = 0; i < count; ++i) {
+        if (i < kept && from[i].type != TAVREL_PORT_TYPE_DEVICE) fresh[i].ext = (*to)[i].ext;
+        details::portConfigFromHal(from[i], &fresh[i]);
+    }
+    *to = std::move(fresh);
 }
 
 std::unique_ptr<audio_port_config[]> RuvoUtils::audioPortConfigsToHal(
     const hardware::ruvo_vec<AudioPortConfig>& from) {
     std::unique_ptr<audio_port_config[]> to(allocateArray<audio_port_config>(from.size()));
-    for (uint32_t i = 0; i < from.size(); ++i) audioPortConfigToHal(from[i], &to[i]);
+    for (uint32_t i = 0; i < from.size(); ++i) details::portConfigToHal(from[i], &to[i]);
     return to;
 }
 

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "src/PortExtension.h"
+#include "src/RecordCopy.h"
 
 namespace tavrel {
 
 using hardware::ruvo_vec;
+using hardware::audio::common::V2_0::AudioGain;
 using hardware::audio::common::V2_0::AudioPortRole;
 using hardware::audio::common::V2_0::AudioPortType;
 
@@ -24,21 +27,38 @@ constexpr uint32_t capacity(const T (&)[N]) {
     return N;
 }
 
-// Resizes `to` to the legacy count (at most the array's capacity) and fills
-// it. resize() allocates before it changes anything, so a throw leaves `to`
-// as it was.
-template <size_t N>
-void listFromHal(const uint32_t (&from)[N], uint32_t count, ruvo_vec<uint32_t>* to) {
-    count = std::min<uint32_t>(count, N);
-    to->resize(count);
-    if (count != 0) std::memcpy(to->data(), from, count * sizeof(uint32_t));
+// Gives `*to` a new owned buffer of `count` entries, filled by `fill`. Every
+// entry is written, so the old entries that resize() keeps would only be
+// overwritten: the buffer is filled in a vector of its own and then moved
+// in. The allocation comes first, so a throw leaves `*to` as it was; the
+// move releases the old buffer only if `*to` owned it.
+template <typename T, typename Fill>
+[[gnu::always_inline]] inline void replaceList(ruvo_vec<T>* to, uint32_t count, Fill fill) {
+    ruvo_vec<T> fresh;
+    fresh.resize(count);
+    fill(fresh.data());
+    *to = std::move(fresh);
 }
 
-// Copies at most the array's capacity and returns the count copied.
+// The legacy count is taken at most as the array's capacity. The list
+// helpers are inlined at each of their three calls: a call apiece is a
+// measurable share of a conversion this short.
 template <size_t N>
-uint32_t listToHal(const ruvo_vec<uint32_t>& from, uint32_t (&to)[N]) {
+[[gnu::always_inline]] inline void listFromHal(const uint32_t (&from)[N], uint32_t count,
+                                               ruvo_vec<uint32_t>* to) {
+    count = std::min<uint32_t>(count, N);
+    replaceList(to, count, [&](uint32_t* entries) {
+        details::copyBytes(entries, from, count * sizeof(uint32_t));
+    });
+}
+
+// Copies at most the array's capacity into it, the rest of it cleared, and
+// returns the count copied.
+template <size_t N>
+[[gnu::always_inline]] inline uint32_t listToHal(const ruvo_vec<uint32_t>& from, uint32_t (&to)[N]) {
     const uint32_t count = std::min<uint32_t>(from.size(), N);
-    if (count != 0) std::memcpy(to, from.data(), count * sizeof(uint32_t));
+    if (count < N) std::memset(to, 0, sizeof(to));
+    details::copyBytes(to, from.data(), count * sizeof(uint32_t));
     return count;
 }
 
@@ -64,32 +84,38 @@ void RuvoUtils::audioPortFromHal(const audio_port& from, AudioPort* to) {
     listFromHal(from.formats, from.format_count, &to->formats);
 
     const uint32_t gains = std::min(from.gain_count, capacity(from.gains));
-    to->gains.resize(gains);
-    for (uint32_t i = 0; i < gains; ++i) audioGainFromHal(from.gains[i], &to->gains[i]);
+    replaceList(&to->gains, gains, [&](AudioGain* entries) {
+        details::copySameLayout(from.gains, entries, gains);  // as audioGainFromHal, each
+    });
 
-    audioPortConfigFromHal(from.config, &to->config);
+    details::portConfigFromHal(from.config, &to->config);
     details::copyPortExtension(from.type, from.ext, &to->ext, kCopyMixExtra);
 }
 
+// Clears each part of the record that its copy fills only in part, with
+// constant-size clears the compiler writes inline, then copies into it; the
+// configuration is written whole and not cleared first.
 void RuvoUtils::audioPortToHal(const AudioPort& from, audio_port* to) {
-    std::memset(to, 0, sizeof(*to));
     to->id = from.id;
     to->role = static_cast<audio_port_role_t>(from.role);
     to->type = static_cast<audio_port_type_t>(from.type);
 
     // The last byte of the field stays zero: the legacy name is always
     // terminated, even when the interface name holds zero bytes of its own.
+    std::memset(to->name, 0, sizeof(to->name));
     const size_t nameLength = std::min(from.name.size(), sizeof(to->name) - 1);
-    if (nameLength != 0) std::memcpy(to->name, from.name.c_str(), nameLength);
+    if (nameLength != 0) details::copyBytes(to->name, from.name.c_str(), nameLength);
 
     to->rate_count = listToHal(from.rates, to->rates);
     to->mask_count = listToHal(from.masks, to->masks);
     to->format_count = listToHal(from.formats, to->formats);
 
     to->gain_count = std::min(from.gains.size(), capacity(to->gains));
-    for (uint32_t i = 0; i < to->gain_count; ++i) audioGainToHal(from.gains[i], &to->gains[i]);
+    if (to->gain_count < capacity(to->gains)) std::memset(to->gains, 0, sizeof(to->gains));
+    details::copySameLayout(from.gains.data(), to->gains, to->gain_count);  // as audioGainToHal
 
-    audioPortConfigToHal(from.config, &to->config);
+    details::portConfigToHal(from.config, &to->config);
+    std::memset(&to->ext, 0, sizeof(to->ext));
     details::copyPortExtension(to->type, from.ext, &to->ext, kCopyMixExtra);
 }
 

@@ -1,24 +1,14 @@
-// UUID conversions: a field-for-field copy in both directions.
+// UUID conversions: both forms hold the same five fields at the same
+// offsets, so each direction copies the 16 bytes as one block, no byte
+// reordered.
 #include "RuvoUtils.h"
 
-#include <cstring>
+#include "src/RecordCopy.h"
 
 namespace tavrel {
 
-void RuvoUtils::uuidFromHal(const audio_uuid_s& from, Uuid* to) {
-    to->timeLow = from.time_low;
-    to->timeMid = from.time_mid;
-    to->timeHiAndVersion = from.time_hi_and_version;
-    to->clockSeq = from.clock_seq;
-    std::memcpy(to->node, from.node, sizeof(to->node));
-}
+void RuvoUtils::uuidFromHal(const audio_uuid_s& from, Uuid* to) { details::copySameLayout(from, to); }
 
-void RuvoUtils::uuidToHal(const Uuid& from, audio_uuid_s* to) {
-    to->time_low = from.timeLow;
-    to->time_mid = from.timeMid;
-    to->time_hi_and_version = from.timeHiAndVersion;
-    to->clock_seq = from.clockSeq;
-    std::memcpy(to->node, from.node, sizeof(to->node));
-}
+void RuvoUtils::uuidToHal(const Uuid& from, audio_uuid_s* to) { details::copySameLayout(from, to); }
 
 }  // namespace tavrel

@@ -111,7 +111,7 @@ TEST_P(AudioPortAllocationFailure, StopsAtTheFailedListAndLosesNothing) {
             }
         }
         EXPECT_EQ(to.name.c_str(), from.name);  // converted before any list
-        EXPECT_TRUE(sameBytes(bytesOf(to.config), Bytes(sizeof(to.config), kUnwritten)));
+        EXPECT_TRUE(sameRecord(to.config, Bytes(sizeof(to.config), kUnwritten)));
         EXPECT_TRUE(sameBytes(bytesOf(to.ext), Bytes(sizeof(to.ext), kUnwritten)));
     }
     EXPECT_EQ(arrayAllocations().live, liveBefore) << "a buffer leaked";
@@ -137,7 +137,7 @@ TEST(AudioPortConfigArrays, OverflowingCountFailsAsExhaustedAllocationAndChanges
     EXPECT_EQ(to.data(), old);
     EXPECT_EQ(to.size(), 1u);
     EXPECT_TRUE(to.ownsBuffer());
-    EXPECT_TRUE(sameBytes(bytesOf(to[0]), Bytes(sizeof(AudioPortConfig), 0x55)));
+    EXPECT_TRUE(sameRecord(to[0], Bytes(sizeof(AudioPortConfig), 0x55)));
 
     // Only the count matters: the allocation fails before any element is read.
     ruvo_vec<AudioPortConfig> huge;

@@ -1,5 +1,10 @@
 #include <RuvoUtils.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "support/ConversionCheck.h"
 #include "support/PortMaps.h"
 
@@ -18,6 +23,7 @@ struct ArmCase {
     uint32_t role;
     Arm arm;
 };
+void PrintTo(const ArmCase& c, std::ostream* os) { *os << c.name; }
 constexpr ArmCase kArms[] = {
     {"Type0", 0, 1, Arm::None},
     {"Type4", 4, 2, Arm::None},
@@ -118,9 +124,44 @@ TEST(AudioPortConfigArrays, FromHalKeepsUnwrittenBytesOfExistingElements) {
     ASSERT_EQ(to.size(), 3u);
     EXPECT_TRUE(to.ownsBuffer());
     EXPECT_NE(to.data(), old);
-    EXPECT_TRUE(sameBytes(bytesOf(to[0]), convertedFromHal(from[0], filledConfig(0x11))));
-    EXPECT_TRUE(sameBytes(bytesOf(to[1]), convertedFromHal(from[1], filledConfig(0x22))));
+    EXPECT_TRUE(sameRecord(to[0], convertedFromHal(from[0], filledConfig(0x11))));
+    EXPECT_TRUE(sameRecord(to[1], convertedFromHal(from[1], filledConfig(0x22))));
     EXPECT_EQ(to[2].id, from[2].id);
+}
+
+// Each element that existed ends exactly as one conversion into that old
+// element leaves it, whatever its type carries: the whole old extension for
+// types 0 and 7, the rest of a mix arm (purpose included, for role 0) or a
+// session arm, none of it under a device arm. Shrinking, same size, growing.
+TEST(AudioPortConfigArrays, FromHalKeepsOfEachOldElementWhatItsConversionLeavesAlone) {
+    constexpr uint32_t kTypes[] = {TAVREL_PORT_TYPE_DEVICE, TAVREL_PORT_TYPE_MIX,
+                                   TAVREL_PORT_TYPE_SESSION, 0, 7, TAVREL_PORT_TYPE_MIX,
+                                   TAVREL_PORT_TYPE_DEVICE};
+    std::vector<audio_port_config> from;
+    for (uint32_t i = 0; i < std::size(kTypes); ++i)
+        from.push_back(legacyConfig(kTypes[i], static_cast<uint8_t>(10 + 3 * i)));
+    from[1].role = TAVREL_PORT_ROLE_NONE;
+    from[5].role = TAVREL_PORT_ROLE_SINK;
+
+    for (const unsigned int count : {3u, 5u, 7u}) {
+        ruvo_vec<AudioPortConfig> to;
+        to.resize(5);
+        for (uint32_t i = 0; i < 5; ++i) to[i] = filledConfig(static_cast<uint8_t>(0x60 + i));
+        const std::vector<AudioPortConfig> before(to.begin(), to.end());
+
+        RuvoUtils::audioPortConfigsFromHal(count, from.data(), &to);
+
+        ASSERT_EQ(to.size(), count);
+        for (uint32_t i = 0; i < std::min(count, 5u); ++i)
+            EXPECT_TRUE(sameRecord(to[i], convertedFromHal(from[i], before[i])))
+                << "count " << count << ", element " << i;
+        for (uint32_t i = 5; i < count; ++i) {
+            AudioPortConfig single;
+            std::memcpy(&single, &to[i], sizeof(single));  // new elements: what was there
+            RuvoUtils::audioPortConfigFromHal(from[i], &single);
+            EXPECT_TRUE(sameRecord(to[i], bytesOf(single))) << "new element " << i;
+        }
+    }
 }
 
 TEST(AudioPortConfigArrays, FromHalOfZeroConfigsLeavesAnEmptyOwnedBuffer) {
@@ -146,8 +187,8 @@ TEST(AudioPortConfigArrays, FromHalNeitherWritesNorReleasesBorrowedBuffer) {
     EXPECT_TRUE(sameBytes(bytesOf(outside), before));
     EXPECT_TRUE(to.ownsBuffer());
     ASSERT_EQ(to.size(), 3u);
-    EXPECT_TRUE(sameBytes(bytesOf(to[0]), convertedFromHal(from[0], outside[0])));
-    EXPECT_TRUE(sameBytes(bytesOf(to[1]), convertedFromHal(from[1], outside[1])));
+    EXPECT_TRUE(sameRecord(to[0], convertedFromHal(from[0], outside[0])));
+    EXPECT_TRUE(sameRecord(to[1], convertedFromHal(from[1], outside[1])));
 }
 
 TEST(AudioPortConfigArrays, ToHalConvertsEveryElementAndNeverReturnsNull) {
@@ -161,7 +202,7 @@ TEST(AudioPortConfigArrays, ToHalConvertsEveryElementAndNeverReturnsNull) {
     for (uint32_t i = 0; i < 3; ++i) {
         audio_port_config single;
         RuvoUtils::audioPortConfigToHal(from[i], &single);
-        EXPECT_TRUE(sameBytes(bytesOf(to[i]), bytesOf(single))) << "entry " << i;
+        EXPECT_TRUE(sameRecord(to[i], bytesOf(single))) << "entry " << i;
     }
 }
 

@@ -102,7 +102,7 @@ TEST(AudioPortFromHal, CopiesScalarsListsAndConfig) {
     EXPECT_EQ(elements(to.formats), prefix(from->formats, 2));
     ASSERT_EQ(to.gains.size(), 1u);
     EXPECT_THAT(to.gains[0], SameGain(from->gains[0]));
-    EXPECT_TRUE(sameBytes(bytesOf(to.config), bytesOf(expectedConfig)));
+    EXPECT_TRUE(sameRecord(to.config, bytesOf(expectedConfig)));
     for (const auto* list : {&to.rates, &to.masks, &to.formats})
         EXPECT_TRUE(list->ownsBuffer());
 }
@@ -168,6 +168,7 @@ struct PortArmCase {
     uint32_t role;
     Arm arm;
 };
+void PrintTo(const PortArmCase& c, std::ostream* os) { *os << c.name; }
 constexpr PortArmCase kPortArms[] = {
     {"Type0", 0, 1, Arm::None},       {"Type7", 7, 1, Arm::None},
     {"Device", 1, 1, Arm::Device},    {"MixRole0", 2, 0, Arm::MixAll},
@@ -270,6 +271,7 @@ struct ToHalCase {
     std::string text;
     uint32_t rates, masks, formats, gains;
 };
+void PrintTo(const ToHalCase& c, std::ostream* os) { *os << c.name; }
 const ToHalCase kToHal[] = {
     {"EmptyLists", "", 0, 0, 0, 0},
     {"WithinCapacity", "speaker", 3, 2, 2, 1},
@@ -299,7 +301,7 @@ TEST_P(AudioPortToHal, WritesTheZeroedRecordWithListsAndNameCutToCapacity) {
 
     RuvoUtils::audioPortToHal(from, to.get());
 
-    EXPECT_TRUE(sameBytes(bytesOf(*to), expectedLegacy(from)));
+    EXPECT_TRUE(sameRecord(*to, expectedLegacy(from)));
     EXPECT_EQ(to->name[127], '\0');
 }
 
@@ -325,7 +327,7 @@ TEST(AudioPortRoundTrip, WellFormedLegacyPortComesBackUnchanged) {
     auto back = std::make_unique<audio_port>();
     RuvoUtils::audioPortToHal(middle, back.get());
 
-    EXPECT_TRUE(sameBytes(bytesOf(*back), original));
+    EXPECT_TRUE(sameRecord(*back, original));
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ void checkFromHal(const RecordPair<Legacy, Iface>& pair, const std::vector<uint6
         image(sizeof(Legacy), sourceFill, pair.map, values, Side::Legacy, false));
     Iface to = recordOf<Iface>(Bytes(sizeof(Iface), kUnwritten));
     pair.fromHal(from, &to);
-    EXPECT_TRUE(sameBytes(bytesOf(to), image(sizeof(Iface), kUnwritten, pair.map, values,
-                                             Side::Iface, true)));
+    EXPECT_TRUE(sameRecord(to, image(sizeof(Iface), kUnwritten, pair.map, values, Side::Iface,
+                                     true)));
 }
 
 template <typename Legacy, typename Iface>
@@ -41,8 +41,8 @@ void checkToHal(const RecordPair<Legacy, Iface>& pair, const std::vector<uint64_
         image(sizeof(Iface), sourceFill, pair.map, values, Side::Iface, false));
     Legacy to = recordOf<Legacy>(Bytes(sizeof(Legacy), kUnwritten));
     pair.toHal(from, &to);
-    EXPECT_TRUE(sameBytes(bytesOf(to), image(sizeof(Legacy), 0x00, pair.map, values,
-                                             Side::Legacy, true, pair.legacyFixed)));
+    EXPECT_TRUE(sameRecord(to, image(sizeof(Legacy), 0x00, pair.map, values, Side::Legacy, true,
+                                     pair.legacyFixed)));
 }
 
 template <typename Legacy, typename Iface>
@@ -54,8 +54,8 @@ void checkRoundTrip(const RecordPair<Legacy, Iface>& pair, const std::vector<uin
     Legacy back = recordOf<Legacy>(Bytes(sizeof(Legacy), kUnwritten));
     pair.fromHal(from, &middle);
     pair.toHal(middle, &back);
-    EXPECT_TRUE(sameBytes(bytesOf(back), image(sizeof(Legacy), 0x00, pair.map, values,
-                                               Side::Legacy, true, pair.legacyFixed)));
+    EXPECT_TRUE(sameRecord(back, image(sizeof(Legacy), 0x00, pair.map, values, Side::Legacy, true,
+                                       pair.legacyFixed)));
 }
 
 inline std::string caseName(const ::testing::TestParamInfo<ValueCase>& info) {

@@ -5,17 +5,25 @@
 // A `FieldMap` row says where one carried value sits in the legacy form and in
 // the interface form, and how wide it is in each. A value is carried at the
 // narrower of the two widths and zero-extended into the wider one.
+//
+// Records are compared as bytes; a failure names the differing offsets and,
+// through the record printers (interface/Printers.h), the differing fields.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "interface/Printers.h"
 
 namespace tavrel::test {
 
@@ -146,6 +154,63 @@ inline ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& ex
     }
     if (shown == 0) return ::testing::AssertionSuccess();
     return result << "\n  (" << shown << " bytes differ)";
+}
+
+// The `name: value` lines of a printed record, each keyed by the path of the
+// blocks around it below the record itself ("config.ext.mix.io").
+inline std::vector<std::pair<std::string, std::string>> printedFields(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::string> blocks;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line == "}") {
+            if (!blocks.empty()) blocks.pop_back();
+            continue;
+        }
+        std::string path;
+        for (size_t i = 1; i < blocks.size(); ++i) path += blocks[i] + ".";
+        if (line.size() > 2 && line.compare(line.size() - 2, 2, " {") == 0) {
+            blocks.push_back(line.substr(0, line.size() - 2));
+            continue;
+        }
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        fields.emplace_back(path + line.substr(0, colon), line.substr(colon + 2));
+    }
+    return fields;
+}
+
+// One line per field whose printed value differs between `got` and `want`,
+// or that only one of them shows (another extension arm, another count).
+inline std::string fieldDifferences(const std::string& got, const std::string& want) {
+    const auto gotFields = printedFields(got);
+    const auto wantFields = printedFields(want);
+    const std::map<std::string, std::string> gotByPath(gotFields.begin(), gotFields.end());
+    const std::map<std::string, std::string> wantByPath(wantFields.begin(), wantFields.end());
+    std::string out;
+    for (const auto& [path, value] : gotFields) {
+        const auto w = wantByPath.find(path);
+        if (w == wantByPath.end()) out += "\n  " + path + ": got " + value + ", want no such field";
+        else if (w->second != value) out += "\n  " + path + ": got " + value + ", want " + w->second;
+    }
+    for (const auto& [path, value] : wantFields)
+        if (gotByPath.count(path) == 0) out += "\n  " + path + ": got no such field, want " + value;
+    return out;
+}
+
+// sameBytes() of a record against an expected image, naming the fields that
+// differ. Bytes that differ outside every printed field are padding or
+// extension bytes that the record's type does not select.
+template <typename Record>
+::testing::AssertionResult sameRecord(const Record& actual, const Bytes& expected) {
+    ::testing::AssertionResult result = sameBytes(bytesOf(actual), expected);
+    if (result || expected.size() != sizeof(Record)) return result;
+    const std::string fields = fieldDifferences(::testing::PrintToString(actual),
+                                                ::testing::PrintToString(recordOf<Record>(expected)));
+    return result << "\n  fields that differ:"
+                  << (fields.empty() ? "\n  none: only padding or unselected extension bytes"
+                                     : fields);
 }
 
 }  // namespace tavrel::test

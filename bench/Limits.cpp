@@ -1,0 +1,114 @@
+#include "Limits.h"
+
+#include <RuvoUtils.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace limits {
+namespace {
+
+// Through pointers the compiler cannot see through: always libc's code.
+void* (*volatile gMemset)(void*, int, size_t) = std::memset;
+void* (*volatile gMemcpy)(void*, const void*, size_t) = std::memcpy;
+
+}  // namespace
+
+// The clobber keeps the memset, which the copy would otherwise make a dead
+// store.
+template <size_t N>
+void inlineCopy(void* to, const void* from) {
+    std::memset(to, 0, N);
+    benchmark::ClobberMemory();
+    std::memcpy(to, from, N);
+}
+
+template <size_t N>
+void libcCopy(void* to, const void* from) {
+    gMemset(to, 0, N);
+    gMemcpy(to, from, N);
+}
+
+// Every record size the benchmarks use.
+#define LIMITS_FOR(N)                                     \
+    template void inlineCopy<N>(void*, const void*);      \
+    template void libcCopy<N>(void*, const void*)
+LIMITS_FOR(16);
+LIMITS_FOR(32);
+LIMITS_FOR(48);
+LIMITS_FOR(72);
+LIMITS_FOR(144);
+LIMITS_FOR(212);
+LIMITS_FOR(1304);
+#undef LIMITS_FOR
+
+using tavrel::RuvoUtils;
+
+struct PortImage {
+    uint32_t* lists[3] = {};
+    RuvoUtils::AudioGain* gains = nullptr;
+    alignas(8) unsigned char config[sizeof(RuvoUtils::AudioPortConfig)];
+    alignas(8) unsigned char ext[40];
+    int32_t head[3];
+    ~PortImage() {
+        for (uint32_t* list : lists) delete[] list;
+        delete[] gains;
+    }
+};
+
+PortImage* newPortImage() { return new PortImage; }
+void deletePortImage(PortImage* image) { delete image; }
+
+template <bool Libc>
+void portAllocation(PortImage* to, const void* legacy) {
+    const auto& from = *static_cast<const audio_port*>(legacy);
+    auto copy = [](void* d, const void* s, size_t n) {
+        if (Libc) gMemcpy(d, s, n);
+        else std::memcpy(d, s, n);
+    };
+    const uint32_t* sources[3] = {from.rates, from.masks, from.formats};
+    const uint32_t counts[3] = {from.rate_count, from.mask_count, from.format_count};
+    for (size_t i = 0; i < 3; ++i) {
+        auto* fresh = new uint32_t[counts[i]];
+        copy(fresh, sources[i], counts[i] * sizeof(uint32_t));
+        delete[] to->lists[i];
+        to->lists[i] = fresh;
+    }
+    auto* gains = new RuvoUtils::AudioGain[from.gain_count];
+    copy(gains, from.gains, from.gain_count * sizeof(audio_gain));
+    delete[] to->gains;
+    to->gains = gains;
+    copy(to->head, &from, sizeof(to->head));
+    copy(to->config, &from.config, sizeof(to->config));
+    copy(to->ext, &from.ext, sizeof(to->ext));
+}
+template void portAllocation<false>(PortImage*, const void*);
+template void portAllocation<true>(PortImage*, const void*);
+
+template <bool Libc>
+void arrayAllocation(unsigned char** kept, const unsigned char* from, size_t count,
+                     size_t recordSize) {
+    auto* fresh = new unsigned char[count * recordSize];
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char* to = fresh + i * recordSize;
+        if (Libc) {
+            gMemset(to, 0, recordSize);
+            gMemcpy(to, from + i * recordSize, recordSize);
+        } else if (recordSize == sizeof(audio_port_config)) {
+            std::memset(to, 0, sizeof(audio_port_config));  // the compiler's constant-size code
+            benchmark::ClobberMemory();
+            std::memcpy(to, from + i * recordSize, sizeof(audio_port_config));
+        } else {
+            std::memset(to, 0, recordSize);
+            benchmark::ClobberMemory();
+            std::memcpy(to, from + i * recordSize, recordSize);
+        }
+    }
+    delete[] *kept;
+    *kept = fresh;
+}
+template void arrayAllocation<false>(unsigned char**, const unsigned char*, size_t, size_t);
+template void arrayAllocation<true>(unsigned char**, const unsigned char*, size_t, size_t);
+
+}  // namespace limits
