@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Rewrites every committed ABI baseline from a fresh build of its target:
 # x86_64 (the default preset) and armhf. Review the diff, then commit it.
 set -euo pipefail

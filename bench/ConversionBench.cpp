@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every conversion against the limit for the same work, measured in the same
 // run (the limits are in Limits.cpp, a shared library of their own so that
 // they are called as the conversions are):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The effect map against the peer a user would otherwise write: a std::map
 // from id to handle under a std::mutex, removing by handle with a scan too
 // (and, for lookups, a std::unordered_map under a std::mutex).

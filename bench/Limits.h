@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The limits the conversion benchmarks measure against: the least work that
 // each conversion's result takes, out of line in a shared library of their
 // own, so that a limit is called exactly as a conversion of the library is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The library's ABI baseline: the abidw description of its exported interface,
 # restricted to the public headers, committed per target under abi/ and
 # compared by the abi_baseline test with every fresh build (tests/).

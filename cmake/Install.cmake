@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installs the library, its headers, a CMake package and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
@@ -9,10 +10,12 @@ install(TARGETS audio_common_util ruvo_runtime EXPORT ${_pkg}Targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES include/RuvoUtils.h include/EffectMap.h DESTINATION ${_incdir})
-# platform/ is there for the headers that utils/SortedVector.h includes; its
-# library is inside the shared one and exports nothing.
-install(DIRECTORY legacy interface utils platform DESTINATION ${_incdir}
+# The installed folders mirror the source tree, so that the headers, which
+# reach each other by paths relative to themselves, resolve the same way in
+# both; only include/ goes on a consumer's search path. platform/ is there for
+# the headers that utils/SortedVector.h includes; its library is inside the
+# shared one and exports nothing.
+install(DIRECTORY include legacy interface utils platform DESTINATION ${_incdir}
     FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT ${_pkg}Targets NAMESPACE tavrel:: DESTINATION ${_cmakedir})
@@ -35,7 +38,7 @@ install(CODE "
     set(PC_OUTPUT \"${_pc}\")
     set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     set(PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
-    set(PC_INCLUDEDIR \"${_incdir}\")
+    set(PC_INCLUDEDIR \"${_incdir}/include\")
     set(PC_VERSION \"${PROJECT_VERSION}\")
     set(PC_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
     set(PC_LIBS \"-ltavrel.hardware.audio.common@2.0-util -ltavrel-ruvo-runtime\")

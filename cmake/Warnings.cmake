@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Warning flags for the project's own targets. They stay PRIVATE so that a
 # consumer's build never inherits them, and never reach third-party code
 # built alongside (GoogleTest from source). Under clang, -Wthread-safety checks

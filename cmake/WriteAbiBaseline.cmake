@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes the ABI baseline of a built library.
 # In: ABIDW, LIBRARY, HEADER_DIRS, OUTPUT, LOCAL_PATHS.
 #

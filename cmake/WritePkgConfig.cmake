@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes the pkg-config file from its template.
 #
 # In: PC_TEMPLATE, PC_OUTPUT, PC_PREFIX, PC_LIBDIR, PC_INCLUDEDIR, PC_VERSION,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs the example program for one CASE and checks its exit status and
 # output. In: CASE, PROGRAM, EMULATOR (may be empty), SAMPLE (the committed
 # sample file), WORK_DIR.

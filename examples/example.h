@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The example program's parts: the built-in records, the round trip with its
 // report, and the effect-registry walk-through.
 #pragma once

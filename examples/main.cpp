@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shows the library at work: converts legacy port records to the interface
 // form and back, prints both forms side by side, says whether the round trip
 // returned the same bytes (and why not where it did not), and walks through

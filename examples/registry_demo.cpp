@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The effect registry: handles in, ids out, and back.
 //
 // The process-wide EffectMap names each registered handle by a 64-bit id

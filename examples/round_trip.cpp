@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips legacy -> interface -> legacy, shown side by side, with every
 // byte that came back different traced to the rule that explains it.
 //

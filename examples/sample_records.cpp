@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The records the example shows when it is given no file, and those it
 // writes as its sample file. Codes are plain numbers, as the library carries
 // them; the comments say what a reader would take them for.

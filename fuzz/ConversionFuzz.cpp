@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz targets for every conversion, one binary each: the binary built with
 // TAVREL_FUZZ_TARGET="<name>" runs the function of that name below.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target for the effect registry: a fuzzed sequence of add, get, remove
 // and makeUniqueId on a fresh map, checked after every step against a model
 // (an ordered map from id to handle), so a lost, misplaced or resurrected

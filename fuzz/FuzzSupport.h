@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers shared by the fuzz targets: records built from fuzzer bytes at
 // their exact size on the heap (so AddressSanitizer sees any read past a
 // record), destinations pre-filled with a pattern, and checks that abort with

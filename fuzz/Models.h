@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each conversion must produce, written from its rules rather than from
 // its code: the legacy record a legacy -> interface -> legacy round trip
 // gives back, and the legacy record a conversion from the interface form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the committed seed corpus: for every fuzz target, a few inputs that
 // reach its interesting branches at once (every port type, roles that do and
 // do not carry `purpose`, full and overfull lists). Run by the `fuzz-seeds`

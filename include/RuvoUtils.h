@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Conversions between the legacy audio records and their interface form.
 //
 // Every function copies one record (or an array of records) field by field:
@@ -19,18 +20,18 @@
 
 #include <memory>
 
-#include "interface/AudioConfig.h"
-#include "interface/AudioGain.h"
-#include "interface/AudioPort.h"
-#include "interface/AudioPortConfig.h"
-#include "interface/Uuid.h"
-#include "interface/ruvo_vec.h"
-#include "legacy/audio_config.h"
-#include "legacy/audio_gain.h"
-#include "legacy/audio_port.h"
-#include "legacy/audio_port_config.h"
-#include "legacy/audio_uuid.h"
-#include "utils/Export.h"
+#include "../interface/AudioConfig.h"
+#include "../interface/AudioGain.h"
+#include "../interface/AudioPort.h"
+#include "../interface/AudioPortConfig.h"
+#include "../interface/Uuid.h"
+#include "../interface/ruvo_vec.h"
+#include "../legacy/audio_config.h"
+#include "../legacy/audio_gain.h"
+#include "../legacy/audio_port.h"
+#include "../legacy/audio_port_config.h"
+#include "../legacy/audio_uuid.h"
+#include "../utils/Export.h"
 
 namespace tavrel {
 

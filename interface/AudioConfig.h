@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interface audio configuration and offload information.
 //
 // Same data as the legacy records (legacy/audio_config.h) without the legacy
@@ -7,7 +8,7 @@
 
 #include <cstdint>
 
-#include "utils/Layout.h"
+#include "../utils/Layout.h"
 
 namespace tavrel::hardware::audio::common::V2_0 {
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interface gain controller description and gain configuration: the same
 // fields, order and bytes as the legacy records (legacy/audio_gain.h).
 #pragma once
 
 #include <cstdint>
 
-#include "utils/Layout.h"
+#include "../utils/Layout.h"
 
 namespace tavrel::hardware::audio::common::V2_0 {
 

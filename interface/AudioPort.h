@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interface audio port: the legacy port's lists held in `ruvo_vec`s and its
 // name in a `ruvo_string`.
 //
@@ -9,11 +10,11 @@
 
 #include <cstdint>
 
-#include "interface/AudioGain.h"
-#include "interface/AudioPortConfig.h"
-#include "interface/ruvo_string.h"
-#include "interface/ruvo_vec.h"
-#include "utils/Layout.h"
+#include "AudioGain.h"
+#include "AudioPortConfig.h"
+#include "ruvo_string.h"
+#include "ruvo_vec.h"
+#include "../utils/Layout.h"
 
 namespace tavrel::hardware::audio::common::V2_0 {
 

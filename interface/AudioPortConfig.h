@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interface port configuration, and the port type and role enumerations.
 //
 // The same fields as the legacy `audio_port_config`
@@ -8,8 +9,8 @@
 
 #include <cstdint>
 
-#include "interface/AudioGain.h"
-#include "utils/Layout.h"
+#include "AudioGain.h"
+#include "../utils/Layout.h"
 
 namespace tavrel::hardware::audio::common::V2_0 {
 

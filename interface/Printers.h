@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Readable text for the records of both forms: field names and values, for
 // logs, examples and test failures.
 //
@@ -30,18 +31,18 @@
 #include <ostream>
 #include <string>
 
-#include "interface/AudioConfig.h"
-#include "interface/AudioGain.h"
-#include "interface/AudioPort.h"
-#include "interface/AudioPortConfig.h"
-#include "interface/Uuid.h"
-#include "interface/ruvo_string.h"
-#include "interface/ruvo_vec.h"
-#include "legacy/audio_config.h"
-#include "legacy/audio_gain.h"
-#include "legacy/audio_port.h"
-#include "legacy/audio_port_config.h"
-#include "legacy/audio_uuid.h"
+#include "AudioConfig.h"
+#include "AudioGain.h"
+#include "AudioPort.h"
+#include "AudioPortConfig.h"
+#include "Uuid.h"
+#include "ruvo_string.h"
+#include "ruvo_vec.h"
+#include "../legacy/audio_config.h"
+#include "../legacy/audio_gain.h"
+#include "../legacy/audio_port.h"
+#include "../legacy/audio_port_config.h"
+#include "../legacy/audio_uuid.h"
 
 namespace tavrel::details::print {
 

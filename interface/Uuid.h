@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interface 128-bit UUID: the same 16 bytes as the legacy `audio_uuid_s`
 // (legacy/audio_uuid.h), with interface field names.
 #pragma once
 
 #include <cstdint>
 
-#include "utils/Layout.h"
+#include "../utils/Layout.h"
 
 namespace tavrel::hardware::audio::common::V2_0 {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interface form's counted text: 16 bytes embedded by value in records.
 //
 // A string either owns a zero-terminated copy of its text or refers to
@@ -15,8 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "utils/Export.h"
-#include "utils/Layout.h"
+#include "../utils/Export.h"
+#include "../utils/Layout.h"
 
 namespace tavrel::hardware {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interface form's counted array: 16 bytes embedded by value in records,
 // either owning its buffer or referring to memory owned elsewhere.
 //
@@ -21,8 +22,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "utils/ArrayAllocation.h"
-#include "utils/Layout.h"
+#include "../utils/ArrayAllocation.h"
+#include "../utils/Layout.h"
 
 namespace tavrel::hardware {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Legacy audio configuration and its embedded offload-information block.
 //
 // Laid out for the 32-bit ARM ABI: the 64-bit `duration` sits on an 8-byte
@@ -10,7 +11,7 @@
 
 #include <cstdint>
 
-#include "utils/Layout.h"
+#include "../utils/Layout.h"
 
 // `version` and `size` describe the block itself. Blocks produced by this
 // library always carry these values; blocks read by it are taken as they are.

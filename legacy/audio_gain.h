@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Legacy gain controller description and gain configuration.
 //
 // A legacy port lists up to 16 `audio_gain`s; every port configuration embeds
@@ -8,7 +9,7 @@
 
 #include <cstdint>
 
-#include "utils/Layout.h"
+#include "../utils/Layout.h"
 
 // Capacity of `audio_gain_config::values`: one value per channel.
 #define TAVREL_GAIN_CONFIG_VALUES 32

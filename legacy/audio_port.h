@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Legacy audio port: a name, three fixed-capacity lists of 32-bit values,
 // a fixed-capacity gain list, an embedded port configuration and an
 // extension selected by the port's `type`.
@@ -10,9 +11,9 @@
 
 #include <cstdint>
 
-#include "legacy/audio_gain.h"
-#include "legacy/audio_port_config.h"
-#include "utils/Layout.h"
+#include "audio_gain.h"
+#include "audio_port_config.h"
+#include "../utils/Layout.h"
 
 #define TAVREL_PORT_NAME_LEN    128
 #define TAVREL_PORT_MAX_RATES   32

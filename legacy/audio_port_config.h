@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Legacy port configuration, with the port type and role values shared by
 // every port record of both forms.
 //
@@ -9,8 +10,8 @@
 
 #include <cstdint>
 
-#include "legacy/audio_gain.h"
-#include "utils/Layout.h"
+#include "audio_gain.h"
+#include "../utils/Layout.h"
 
 // Every 32-bit value is carried; only these are interpreted.
 enum audio_port_role_t : uint32_t {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Legacy 128-bit UUID, split into the fields of RFC 4122.
 //
 // Multi-byte fields are in the machine's own byte order. The record is
@@ -6,7 +7,7 @@
 
 #include <cstdint>
 
-#include "utils/Layout.h"
+#include "../utils/Layout.h"
 
 struct audio_uuid_s {
     uint32_t time_low;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Untyped storage that keeps its items in ascending `do_compare` order.
 //
 // Adds the ordering to VectorImpl: `add` inserts where the order holds, and
@@ -6,7 +7,7 @@
 // adding an item equal to one present replaces that one.
 #pragma once
 
-#include "platform/VectorImpl.h"
+#include "VectorImpl.h"
 
 namespace tavrel {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Untyped storage for a contiguous array of fixed-size items.
 //
 // Holds only the storage, the item count, the item size and the trait flags.

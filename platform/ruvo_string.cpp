@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interface runtime's string operations.
 //
 // An owned text lives in an array of size + 1 chars with a terminating zero;

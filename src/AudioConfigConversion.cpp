@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Audio configuration and offload-information conversions.
 //
 // The two forms differ in two ways: the legacy offload block starts with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Gain and gain-configuration conversions. Both forms have the same fields in
 // the same order; every byte of the destination is a field and is written.
 // The bodies live in src/RecordCopy.h, shared with the port conversions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Port-configuration conversions, single and arrays.
 //
 // The extension arm is chosen by the source's type; in a mix arm the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Port conversions.
 //
 // The legacy form keeps each list in a fixed array with a count; the

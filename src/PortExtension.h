@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The extension arm copy shared by port configurations and ports, in both
 // directions: the field names of each arm are the same in both forms, so one
 // template serves all four conversions.

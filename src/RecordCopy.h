@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The record conversions that others are built from, inline, so that a port
 // or an array converts its embedded records without a call through the
 // library's own exported (and so interposable) functions, and the copy

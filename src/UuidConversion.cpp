@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UUID conversions: both forms hold the same five fields at the same
 // offsets, so each direction copies the 16 bytes as one block, no byte
 // reordered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Allocation failure in the port and port-configuration conversions.
 //
 // audioPortFromHal allocates one buffer for each of its four lists, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Creating the process-wide map when memory runs out. Runs in a process of
 // its own, whose global operator new can be told to fail once; no other code
 // may have created the map before.

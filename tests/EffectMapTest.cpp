@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process-wide effect map: its rules for ids and handles, and the same
 // rules holding while many threads use it at once.
 #include <EffectMap.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stated layout of every record, checked on the target the suite runs on.
 //
 // This translation unit is compiled with TAVREL_LAYOUT_RUNTIME_CHECK, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sorted entry vector the library exports for the registry: its typed
 // item operations, and what the registry relies on of the untyped layer
 // under it (order, search, block moves, geometric growth).

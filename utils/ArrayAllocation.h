@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Array allocation with the records' 32-bit size rule.
 //
 // Record counts are 32-bit, and so is the byte size of every array this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbol visibility for the library's external interface.
 //
 // The library builds with hidden visibility by default; only declarations

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Compile-time layout tables for records that cross the library boundary.
 //
 // Every record states its size, alignment and field offsets once, right after

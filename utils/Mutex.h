@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The registry's locks, annotated for clang's thread-safety analysis.
 //
 // `Mutex` owns a POSIX mutex with default attributes: initialised by its
@@ -17,8 +18,8 @@
 
 #include <mutex>
 
-#include "utils/Export.h"
-#include "utils/ThreadAnnotations.h"
+#include "Export.h"
+#include "ThreadAnnotations.h"
 
 namespace tavrel {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A process-wide instance of `T`, created on first use and never destroyed.
 //
 // `T` derives from Singleton<T> and befriends it, keeping its own constructor
@@ -14,9 +15,9 @@
 // static initialisation at load, and its destruction registered for exit.
 #pragma once
 
-#include "utils/Export.h"
-#include "utils/Mutex.h"
-#include "utils/ThreadAnnotations.h"
+#include "Export.h"
+#include "Mutex.h"
+#include "ThreadAnnotations.h"
 
 namespace tavrel {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A vector kept sorted, typed over the untyped SortedVectorImpl.
 //
 // Adds nothing to the untyped layer but the item operations for TYPE and
@@ -16,8 +17,8 @@
 #include <new>
 #include <type_traits>
 
-#include "platform/SortedVectorImpl.h"
-#include "utils/Export.h"
+#include "../platform/SortedVectorImpl.h"
+#include "Export.h"
 
 namespace tavrel {
 

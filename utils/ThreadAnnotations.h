@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Clang's thread-safety attributes behind project macros.
 //
 // Under clang with -Wthread-safety the compiler proves that every access to a

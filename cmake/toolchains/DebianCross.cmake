@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Shared part of the cross toolchains: Debian's cross compilers for
 # TAVREL_CROSS_TRIPLE, its target tree /usr/<triple> as the only place to find
 # libraries, headers and packages, and qemu-user as the emulator through which

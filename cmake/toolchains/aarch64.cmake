@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross build for aarch64-linux-gnu with Debian's g++-aarch64-linux-gnu,
 # tests run under qemu-aarch64.
 set(TAVREL_CROSS_TRIPLE aarch64-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross build for arm-linux-gnueabihf with Debian's g++-arm-linux-gnueabihf,
 # tests run under qemu-arm.
 set(TAVREL_CROSS_TRIPLE arm-linux-gnueabihf)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross build for i686-linux-gnu with Debian's g++-i686-linux-gnu.
 #
 # Tests run on the host kernel where it executes i386 code (x86_64 kernels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Uses the installed headers and libraries the way a consumer would; exits
 // non-zero if a conversion does not carry its values or the registry loses a
 // handle, and prints the language level it was compiled at.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Compares the library's exported interface with the committed baseline.
 # In: ABIDIFF, BASELINE, LIBRARY, HEADER_DIRS, REFRESH.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Compares the library's exported symbols with a committed list.
 # In: NM, CXXFILT, LIBRARY, EXPECTED, VERSION_NODE, WORK_DIR. Fails naming
 # every symbol missing from the library, every one exported by accident (in

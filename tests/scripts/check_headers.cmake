@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Compiles a one-line translation unit per header, so that every header is
 # proved to include what it uses. In: CXX, ROOT, HEADERS, WORK_DIR.
 file(MAKE_DIRECTORY ${WORK_DIR})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a scratch prefix, then builds and runs the consumer
 # against it through find_package and through pkg-config, at C++17 and C++20.
 # In: BUILD_DIR, WORK_DIR, SOURCE_DIR, CXX, LIBDIR, and for cross builds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The pkg-config file names an absolute libdir as it stands, and a relative
 # one under the prefix. In: ROOT, WORK_DIR.
 function(check libdir want_libs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Proves that the lock annotations reach clang's analysis: a snippet that
 # touches guarded data with its lock held compiles under -Wthread-safety
 # -Werror, and the same snippet without the lock does not.

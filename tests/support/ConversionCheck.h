@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Checks a pair of conversion functions against a `FieldMap` of the record
 // pair (support/RecordImage.h):
 //  - from legacy: the mapped fields land at their interface offsets and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replaces the global array new and delete of the test binary that links
 // CountingAllocator.cpp, so that ownership is observable: which buffers are
 // live, whether a delete[] names a buffer that array new never handed out

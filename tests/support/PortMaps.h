@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Field maps of the port-configuration record and of the extension arms that
 // port configurations and ports share, from the documented offsets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Byte images of records, built from the documented offsets rather than from
 // the record definitions under test, so that a layout fault cannot hide
 // behind field names that match on both sides of a conversion.
