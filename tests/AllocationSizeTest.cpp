@@ -182,7 +182,7 @@ TEST(AllocationSize, StringCopyRequestsTextPlusTerminatorOrTheLargestSize) {
     static const char kText[] = "never read";
     std::vector<SizeCase> cases = {{"LargestFitting", kMax32 - 1, kMax32},
                                    {"TerminatorOverflows", kMax32, kLargest}};
-    if (kWide) cases.push_back({"Over32Bits", size_t{1} << 40, kLargest});
+    if (kWide) cases.push_back({"Over32Bits", static_cast<size_t>(uint64_t{1} << 40), kLargest});
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
         ruvo_string external;
