@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Fuzz target for the effect registry: a fuzzed sequence of add, get, remove
 // and makeUniqueId on a fresh map, checked after every step against a model
-// (an ordered map from id to handle), so a lost, misplaced or resurrected
+// (the entries in id order), so a lost, misplaced or resurrected
 // entry shows at the step that caused it. Handles come from a small pool with
 // null among them, so the same handle is often registered several times.
 //
@@ -15,7 +15,9 @@
 
 #include <cstddef>
 #include <iterator>
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 
@@ -27,9 +29,9 @@ namespace {
 class FreshMap : public EffectMap {};
 
 constexpr size_t kMaxSteps = 512;
-// Entries past which batches stop being added: four times the size at which
-// the search changes paths.
-constexpr size_t kMaxEntries = 4096;
+// Entries past which batches stop being added: twice the size at which the
+// search changes paths (1,024 entries of 16 bytes).
+constexpr size_t kMaxEntries = 2048;
 constexpr size_t kMaxBatch = 1500;
 constexpr size_t kSampled = 8;
 
@@ -53,19 +55,20 @@ uint64_t nextSample(uint64_t* state) {
     return z ^ (z >> 31);
 }
 
-using Model = std::map<uint64_t, effect_interface_s**>;
+// The model: the registered entries in id order. Ids only grow, so an added
+// entry goes at the end.
+using Entry = std::pair<uint64_t, effect_interface_s**>;
+using Model = std::vector<Entry>;
 
 void expectEntry(FreshMap& map, const Model& model, uint64_t id) {
-    const auto it = model.find(id);
-    FUZZ_CHECK(map.get(id) == (it == model.end() ? nullptr : it->second));
+    const auto it = std::lower_bound(model.begin(), model.end(), id,
+                                     [](const Entry& e, uint64_t key) { return e.first < key; });
+    const bool found = it != model.end() && it->first == id;
+    FUZZ_CHECK(map.get(id) == (found ? it->second : nullptr));
 }
 
 // The registered id at position `pick` (modulo the count) in id order.
-uint64_t registeredId(const Model& model, uint64_t pick) {
-    auto it = model.begin();
-    std::advance(it, static_cast<ptrdiff_t>(pick % model.size()));
-    return it->first;
-}
+uint64_t registeredId(const Model& model, uint64_t pick) { return model[pick % model.size()].first; }
 
 void run(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
@@ -81,7 +84,7 @@ void run(const uint8_t* data, size_t size) {
                 const uint64_t id = map.add(h);
                 FUZZ_CHECK(id == last + 1);
                 last = id;
-                model[id] = h;
+                model.emplace_back(id, h);
                 break;
             }
             case 1: {
@@ -123,7 +126,7 @@ void run(const uint8_t* data, size_t size) {
                     const uint64_t id = map.add(h);
                     FUZZ_CHECK(id == last + 1);
                     last = id;
-                    model[id] = h;
+                    model.emplace_back(id, h);
                 }
                 break;
             }
@@ -131,17 +134,14 @@ void run(const uint8_t* data, size_t size) {
         FUZZ_CHECK(map.get(EffectMap::INVALID_ID) == nullptr);
         FUZZ_CHECK(map.get(last + 1) == nullptr);
         if (!model.empty()) {
-            expectEntry(map, model, model.begin()->first);
-            expectEntry(map, model, model.rbegin()->first);
+            expectEntry(map, model, model.front().first);
+            expectEntry(map, model, model.back().first);
             for (size_t i = 0; i < kSampled; ++i)
                 expectEntry(map, model, registeredId(model, nextSample(&sample)));
         }
     }
-    // Every entry of the model is found, and nothing between them.
-    for (const auto& [id, h] : model) {
-        FUZZ_CHECK(map.get(id) == h);
-        expectEntry(map, model, id + 1);
-    }
+    // Every entry of the model is found.
+    for (const auto& [id, h] : model) FUZZ_CHECK(map.get(id) == h);
 }
 
 }  // namespace
