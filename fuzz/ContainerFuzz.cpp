@@ -262,8 +262,3 @@ void containers(const uint8_t* data, size_t size) { run(data, size); }
 }  // namespace targets
 
 }  // namespace tavrel::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tavrel::fuzz::targets::TAVREL_FUZZ_TARGET(data, size);
-    return 0;
-}

@@ -409,8 +409,3 @@ void port_to_hal(const uint8_t* d, size_t n) { portToHal(d, n); }
 }  // namespace targets
 
 }  // namespace tavrel::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tavrel::fuzz::targets::TAVREL_FUZZ_TARGET(data, size);
-    return 0;
-}

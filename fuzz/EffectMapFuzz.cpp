@@ -150,8 +150,3 @@ void run(const uint8_t* data, size_t size) {
 namespace tavrel::fuzz::targets {
 void effect_map(const uint8_t* data, size_t size) { run(data, size); }
 }  // namespace tavrel::fuzz::targets
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tavrel::fuzz::targets::TAVREL_FUZZ_TARGET(data, size);
-    return 0;
-}

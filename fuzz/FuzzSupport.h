@@ -6,8 +6,7 @@
 // libFuzzer reports as a crash.
 //
 // Each binary runs the one function of namespace tavrel::fuzz::targets that
-// fuzz/CMakeLists.txt names in TAVREL_FUZZ_TARGET, so a misspelt target name
-// fails to compile.
+// fuzz/CMakeLists.txt names in TAVREL_FUZZ_TARGET (fuzz/FuzzMain.cpp).
 #pragma once
 
 #include <cstddef>
