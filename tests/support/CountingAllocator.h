@@ -27,7 +27,7 @@ struct AllocatorExhausted : std::bad_alloc {
     const char* what() const noexcept override { return "test allocator exhausted"; }
 };
 
-constexpr size_t kLargestServed = size_t{1} << 28;
+constexpr size_t kLargestServed = size_t{1} << 24;
 
 struct ArrayAllocations {
     size_t requests = 0;        // calls of operator new[], served or not
