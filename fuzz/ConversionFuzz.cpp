@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 // Fuzz targets for every conversion, one binary each: the binary built with
-// TAVREL_FUZZ_TARGET="<name>" runs the function of that name below.
+// TAVREL_FUZZ_TARGET=<name> runs the function of that name in namespace
+// `targets` below.
 //
 // From-legacy targets take the input as a legacy record (zero-padded when
 // shorter), convert it to the interface form and back, and check the result
 // against the round-trip model (fuzz/Models.h) and that interface bytes the
 // conversion must not write still hold their pattern. To-legacy targets
 // build an interface record from the input and check every byte written.
+// The port and array targets read a few bytes that shape the destination or
+// source first (prior contents, owned or borrowed buffers, lengths past the
+// capacities), then fill records, lists and names from the rest of the input
+// read round and round (ByteCycle), so short inputs reach long arrays.
 #include <RuvoUtils.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -148,84 +153,157 @@ void portConfigToHal(const uint8_t* d, size_t n) {
     FUZZ_CHECK(sameBytes(*to, expectedPortConfig(*from)));
 }
 
-// Input: how many configurations the destination held before (owned or
-// borrowed), then the legacy configurations themselves.
-void portConfigsFromHal(const uint8_t* d, size_t n) {
-    FuzzedDataProvider input(d, n);
-    const uint32_t oldCount = input.ConsumeIntegralInRange<uint32_t>(0, 8);
-    const bool borrowed = input.ConsumeBool();
-    const std::vector<uint8_t> bytes = input.ConsumeRemainingBytes<uint8_t>();
-    const uint32_t count = static_cast<uint32_t>(bytes.size() / sizeof(audio_port_config));
-    std::vector<audio_port_config> from(count);
-    if (count != 0) std::memcpy(from.data(), bytes.data(), count * sizeof(audio_port_config));
+// A destination list's state before a conversion, from one input byte: empty,
+// owned or borrowed, with up to 40 entries (more than any capacity).
+struct PriorList {
+    bool borrowed;
+    uint32_t count;
+};
+PriorList priorList(uint8_t b) { return {(b & 0x80) != 0, static_cast<uint32_t>((b & 0x7F) % 41)}; }
 
-    std::vector<AudioPortConfig> outside(oldCount);
-    if (oldCount != 0) std::memset(outside.data(), kUnwritten, oldCount * sizeof(AudioPortConfig));
-    const std::vector<AudioPortConfig> outsideBefore = outside;
-    ruvo_vec<AudioPortConfig> to;
-    if (borrowed) {
-        to.setToExternal(outside.data(), oldCount);
-    } else {
-        to.resize(oldCount);
-        if (oldCount != 0) std::memcpy(to.data(), outside.data(), oldCount * sizeof(AudioPortConfig));
+// Buffers a destination borrows, with a copy of their contents, so that a
+// conversion that writes or releases one is caught.
+template <typename T>
+struct Outside {
+    std::vector<T> buffer;
+    std::vector<T> before;
+    bool unchanged() const {
+        return buffer.size() == before.size() &&
+               (buffer.empty() || std::memcmp(buffer.data(), before.data(), buffer.size() * sizeof(T)) == 0);
     }
+};
 
-    RuvoUtils::audioPortConfigsFromHal(count, from.data(), &to);
-    FUZZ_CHECK(to.size() == count && to.ownsBuffer());
-    FUZZ_CHECK(oldCount == 0 ||
-               std::memcmp(outside.data(), outsideBefore.data(), oldCount * sizeof(AudioPortConfig)) == 0);
-    for (uint32_t i = 0; i < std::min(count, oldCount); ++i)
-        FUZZ_CHECK(extensionTailUnwritten(to[i], from[i]));
-
-    const auto back = RuvoUtils::audioPortConfigsToHal(to);
-    FUZZ_CHECK(back != nullptr);
-    for (uint32_t i = 0; i < count; ++i) FUZZ_CHECK(sameBytes(back[i], normalizedPortConfig(from[i])));
+// Gives `list` its prior state, the entries from `cycle`, and returns what
+// must be released by the conversion (null when nothing owned is non-empty).
+template <typename T>
+const void* givePrior(ruvo_vec<T>* list, PriorList prior, Outside<T>* outside, ByteCycle& cycle) {
+    if (prior.borrowed) {
+        outside->buffer.resize(prior.count);
+        cycle.fill(outside->buffer.data(), prior.count * sizeof(T));
+        outside->before = outside->buffer;
+        list->setToExternal(outside->buffer.data(), prior.count);
+        return nullptr;
+    }
+    list->resize(prior.count);
+    cycle.fill(list->data(), prior.count * sizeof(T));
+    return prior.count != 0 ? list->data() : nullptr;
 }
 
-void portConfigsToHal(const uint8_t* d, size_t n) {
-    const uint32_t count = static_cast<uint32_t>(n / sizeof(AudioPortConfig));
-    ruvo_vec<AudioPortConfig> from;
-    from.resize(count);
-    if (count != 0) std::memcpy(from.data(), d, count * sizeof(AudioPortConfig));
-    const auto to = RuvoUtils::audioPortConfigsToHal(from);
-    FUZZ_CHECK(to != nullptr);
-    for (uint32_t i = 0; i < count; ++i) FUZZ_CHECK(sameBytes(to[i], expectedPortConfig(from[i])));
+template <typename T, typename Legacy, size_t N>
+bool listConverted(const ruvo_vec<T>& list, const Legacy (&from)[N], uint32_t count) {
+    static_assert(sizeof(T) == sizeof(Legacy), "entries convert bytewise");
+    const uint32_t expected = std::min<uint32_t>(count, N);
+    return list.size() == expected && list.ownsBuffer() &&
+           (expected == 0 || std::memcmp(list.data(), from, expected * sizeof(T)) == 0);
 }
 
+// Input: one byte for each of the four lists' prior state, one for the prior
+// name (0 empty, 1 owned, 2 external), then the legacy port.
 void portFromHal(const uint8_t* d, size_t n) {
-    const auto from = recordFrom<audio_port>(d, n);
-    AudioPort middle;
-    const auto back = filled<audio_port>();
-    RuvoUtils::audioPortFromHal(*from, &middle);
-    RuvoUtils::audioPortToHal(middle, back.get());
+    constexpr size_t kHeader = 5;
+    uint8_t header[kHeader] = {};
+    std::memcpy(header, d, std::min(n, kHeader));
+    const size_t skip = std::min(n, kHeader);
+    const auto from = recordFrom<audio_port>(d + skip, n - skip);
+    ByteCycle cycle(std::vector<uint8_t>(d, d + n));
+
+    AudioPort to;
+    Outside<uint32_t> outsideLists[3];
+    Outside<AudioGain> outsideGains;
+    ruvo_vec<uint32_t>* lists[3] = {&to.rates, &to.masks, &to.formats};
+    const void* owned[4];
+    for (size_t i = 0; i < 3; ++i)
+        owned[i] = givePrior(lists[i], priorList(header[i]), &outsideLists[i], cycle);
+    owned[3] = givePrior(&to.gains, priorList(header[3]), &outsideGains, cycle);
+    static const char kPriorName[] = "prior name";
+    if (header[4] % 3 == 1) to.name = kPriorName;
+    if (header[4] % 3 == 2) to.name.setToExternal(kPriorName, sizeof(kPriorName) - 1);
+    std::memset(&to.config, kUnwritten, sizeof(to.config));
+    std::memset(&to.ext, kUnwritten, sizeof(to.ext));
+
+    RuvoUtils::audioPortFromHal(*from, &to);
+
+    // The name refers to the legacy bytes, or is an owned copy of all 128
+    // when they hold no zero byte.
     const size_t name = strnlen(from->name, sizeof(from->name));
-    FUZZ_CHECK(middle.name.size() == name);
-    FUZZ_CHECK(middle.name.c_str()[name] == '\0');  // readable as a C string, also when cut
-    FUZZ_CHECK(middle.rates.size() == std::min(from->rate_count, 32u));
-    FUZZ_CHECK(middle.gains.size() == std::min(from->gain_count, 16u));
+    FUZZ_CHECK(to.name.size() == name);
+    if (name < sizeof(from->name)) {
+        FUZZ_CHECK(to.name.c_str() == from->name && !to.name.ownsBuffer());
+    } else {
+        FUZZ_CHECK(to.name.ownsBuffer() && to.name.c_str()[name] == '\0' &&
+                   std::memcmp(to.name.c_str(), from->name, name) == 0);
+    }
+    FUZZ_CHECK(listConverted(to.rates, from->rates, from->rate_count));
+    FUZZ_CHECK(listConverted(to.masks, from->masks, from->mask_count));
+    FUZZ_CHECK(listConverted(to.formats, from->formats, from->format_count));
+    FUZZ_CHECK(listConverted(to.gains, from->gains, from->gain_count));
+    for (const void* old : owned) FUZZ_CHECK(old == nullptr || released(old));
+    for (const auto& outside : outsideLists) FUZZ_CHECK(outside.unchanged());
+    FUZZ_CHECK(outsideGains.unchanged());
+    // Extension bytes past the arms that the configuration's and the port's
+    // types select keep their contents.
+    FUZZ_CHECK(extensionTailUnwritten(to.config, from->config));
+    FUZZ_CHECK(allBytes(&to.ext, portExtensionBytes(from->type), sizeof(to.ext), kUnwritten));
+
+    const auto back = filled<audio_port>();
+    RuvoUtils::audioPortToHal(to, back.get());
     FUZZ_CHECK(sameBytes(*back, normalizedPort(*from)));
 }
 
-// Input: id, role, type, name bytes (embedded zeros and 200+ bytes allowed),
-// list lengths beyond the legacy capacities, then configuration and extension
-// bytes.
+// Role and type values: every named one and, for the last choice, any.
+template <typename E>
+E pick(uint8_t choice, uint32_t named, ByteCycle& cycle) {
+    const uint32_t value = choice % (named + 1);
+    return static_cast<E>(value < named ? value : cycle.value<uint32_t>());
+}
+
+// Gives `list` `count` entries from `cycle`, owned or borrowed from
+// `outside`.
+template <typename T>
+void giveList(ruvo_vec<T>* list, uint32_t count, bool borrowed, std::vector<T>* outside,
+              ByteCycle& cycle) {
+    if (borrowed) {
+        outside->resize(count);
+        cycle.fill(outside->data(), count * sizeof(T));
+        list->setToExternal(outside->data(), count);
+    } else {
+        list->resize(count);
+        cycle.fill(list->data(), count * sizeof(T));
+    }
+}
+
+// Input: a role choice, a type choice, the name's length (up to 255, twice
+// the field) and whether it is borrowed, each list's length (up to 63, twice
+// the capacity; the high bit borrows it); then the contents.
 void portToHal(const uint8_t* d, size_t n) {
     FuzzedDataProvider input(d, n);
+    const uint8_t role = input.ConsumeIntegral<uint8_t>();
+    const uint8_t type = input.ConsumeIntegral<uint8_t>();
+    const uint8_t nameLength = input.ConsumeIntegral<uint8_t>();
+    const bool nameBorrowed = input.ConsumeBool();
+    uint8_t lengths[4];
+    for (uint8_t& l : lengths) l = input.ConsumeIntegral<uint8_t>();
+    ByteCycle cycle(input.ConsumeRemainingBytes<uint8_t>());
+
     AudioPort from;
-    from.id = input.ConsumeIntegral<int32_t>();
-    from.role = static_cast<AudioPortRole>(input.ConsumeIntegralInRange<uint32_t>(0, 4));
-    from.type = static_cast<AudioPortType>(input.ConsumeBool() ? input.ConsumeIntegral<uint32_t>()
-                                                               : input.ConsumeIntegralInRange<uint32_t>(0, 4));
-    const std::string name = input.ConsumeRandomLengthString(300);
-    from.name = hardware::ruvo_string(name.data(), name.size());
-    for (ruvo_vec<uint32_t>* list : {&from.rates, &from.masks, &from.formats}) {
-        list->resize(input.ConsumeIntegralInRange<uint32_t>(0, 48));
-        for (uint32_t& v : *list) v = input.ConsumeIntegral<uint32_t>();
+    from.id = cycle.value<int32_t>();
+    from.role = pick<AudioPortRole>(role, 3, cycle);
+    from.type = pick<AudioPortType>(type, 4, cycle);
+    std::vector<char> name(nameLength);
+    cycle.fill(name.data(), name.size());
+    if (nameBorrowed) {
+        from.name.setToExternal(name.data(), name.size());
+    } else {
+        from.name = hardware::ruvo_string(name.data(), name.size());
     }
-    from.gains.resize(input.ConsumeIntegralInRange<uint32_t>(0, 24));
-    for (AudioGain& g : from.gains) input.ConsumeData(&g, sizeof(g));
-    input.ConsumeData(&from.config, sizeof(from.config));
-    input.ConsumeData(&from.ext, sizeof(from.ext));
+    std::vector<uint32_t> outside[3];
+    std::vector<AudioGain> outsideGains;
+    ruvo_vec<uint32_t>* lists[3] = {&from.rates, &from.masks, &from.formats};
+    for (size_t i = 0; i < 3; ++i)
+        giveList(lists[i], lengths[i] % 64, (lengths[i] & 0x80) != 0, &outside[i], cycle);
+    giveList(&from.gains, lengths[3] % 32, (lengths[3] & 0x80) != 0, &outsideGains, cycle);
+    cycle.fill(&from.config, sizeof(from.config));
+    cycle.fill(&from.ext, sizeof(from.ext));
 
     const auto to = filled<audio_port>();
     RuvoUtils::audioPortToHal(from, to.get());
@@ -233,7 +311,7 @@ void portToHal(const uint8_t* d, size_t n) {
     FUZZ_CHECK(to->id == from.id && to->role == static_cast<uint32_t>(from.role) &&
                to->type == static_cast<uint32_t>(from.type));
     const size_t nameBytes = std::min<size_t>(name.size(), 127);
-    FUZZ_CHECK(std::memcmp(to->name, name.data(), nameBytes) == 0);
+    FUZZ_CHECK(nameBytes == 0 || std::memcmp(to->name, name.data(), nameBytes) == 0);
     FUZZ_CHECK(allBytes(to->name, nameBytes, sizeof(to->name), 0));
     auto listCopied = [](uint32_t count, const uint32_t* array, size_t capacity,
                          const ruvo_vec<uint32_t>& list) {
@@ -254,41 +332,80 @@ void portToHal(const uint8_t* d, size_t n) {
     FUZZ_CHECK(allBytes(&to->ext, ext, sizeof(to->ext), 0));
 }
 
-struct Target {
-    const char* name;
-    void (*run)(const uint8_t*, size_t);
-};
-constexpr Target kTargets[] = {
-    {"uuid_from_hal", uuidFromHal},
-    {"uuid_to_hal", uuidToHal},
-    {"offload_info_from_hal", offloadInfoFromHal},
-    {"offload_info_to_hal", offloadInfoToHal},
-    {"config_from_hal", configFromHal},
-    {"config_to_hal", configToHal},
-    {"gain_from_hal", gainFromHal},
-    {"gain_to_hal", gainToHal},
-    {"gain_config_from_hal", gainConfigFromHal},
-    {"gain_config_to_hal", gainConfigToHal},
-    {"port_config_from_hal", portConfigFromHal},
-    {"port_config_to_hal", portConfigToHal},
-    {"port_configs_from_hal", portConfigsFromHal},
-    {"port_configs_to_hal", portConfigsToHal},
-    {"port_from_hal", portFromHal},
-    {"port_to_hal", portToHal},
-};
+// Input: the count (up to 63), the destination's prior count (up to 31) and
+// whether it borrows its buffer; then the configurations' bytes.
+void portConfigsFromHal(const uint8_t* d, size_t n) {
+    FuzzedDataProvider input(d, n);
+    const uint32_t count = input.ConsumeIntegral<uint8_t>() % 64;
+    const uint8_t prior = input.ConsumeIntegral<uint8_t>();
+    const uint32_t oldCount = prior % 32;
+    const bool borrowed = (prior & 0x80) != 0;
+    ByteCycle cycle(input.ConsumeRemainingBytes<uint8_t>());
+    std::vector<audio_port_config> from(count);
+    cycle.fill(from.data(), count * sizeof(audio_port_config));
 
-void (*selectedTarget())(const uint8_t*, size_t) {
-    for (const Target& t : kTargets)
-        if (std::strcmp(t.name, TAVREL_FUZZ_TARGET) == 0) return t.run;
-    std::fprintf(stderr, "no fuzz target named %s\n", TAVREL_FUZZ_TARGET);
-    std::abort();
+    Outside<AudioPortConfig> outside;
+    outside.buffer.resize(oldCount);
+    if (oldCount != 0) std::memset(outside.buffer.data(), kUnwritten, oldCount * sizeof(AudioPortConfig));
+    outside.before = outside.buffer;
+    ruvo_vec<AudioPortConfig> to;
+    const void* owned = nullptr;
+    if (borrowed) {
+        to.setToExternal(outside.buffer.data(), oldCount);
+    } else {
+        to.resize(oldCount);
+        if (oldCount != 0) {
+            std::memcpy(to.data(), outside.buffer.data(), oldCount * sizeof(AudioPortConfig));
+            owned = to.data();
+        }
+    }
+
+    RuvoUtils::audioPortConfigsFromHal(count, from.data(), &to);
+    FUZZ_CHECK(to.size() == count && to.ownsBuffer());
+    FUZZ_CHECK(outside.unchanged());
+    FUZZ_CHECK(owned == nullptr || released(owned));
+    for (uint32_t i = 0; i < std::min(count, oldCount); ++i)
+        FUZZ_CHECK(extensionTailUnwritten(to[i], from[i]));
+
+    const auto back = RuvoUtils::audioPortConfigsToHal(to);
+    FUZZ_CHECK(back != nullptr);
+    for (uint32_t i = 0; i < count; ++i) FUZZ_CHECK(sameBytes(back[i], normalizedPortConfig(from[i])));
+}
+
+// Input: the count (up to 63) and whether the vector borrows its buffer; then
+// the configurations' bytes.
+void portConfigsToHal(const uint8_t* d, size_t n) {
+    FuzzedDataProvider input(d, n);
+    const uint8_t shape = input.ConsumeIntegral<uint8_t>();
+    ByteCycle cycle(input.ConsumeRemainingBytes<uint8_t>());
+    std::vector<AudioPortConfig> outside;
+    ruvo_vec<AudioPortConfig> from;
+    giveList(&from, shape % 64, (shape & 0x80) != 0, &outside, cycle);
+    const auto to = RuvoUtils::audioPortConfigsToHal(from);
+    FUZZ_CHECK(to != nullptr);
+    for (uint32_t i = 0; i < from.size(); ++i) FUZZ_CHECK(sameBytes(to[i], expectedPortConfig(from[i])));
 }
 
 }  // namespace
-}  // namespace tavrel::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto run = tavrel::fuzz::selectedTarget();
-    run(data, size);
-    return 0;
-}
+// The targets by the names fuzz/CMakeLists.txt gives them.
+namespace targets {
+void uuid_from_hal(const uint8_t* d, size_t n) { uuidFromHal(d, n); }
+void uuid_to_hal(const uint8_t* d, size_t n) { uuidToHal(d, n); }
+void offload_info_from_hal(const uint8_t* d, size_t n) { offloadInfoFromHal(d, n); }
+void offload_info_to_hal(const uint8_t* d, size_t n) { offloadInfoToHal(d, n); }
+void config_from_hal(const uint8_t* d, size_t n) { configFromHal(d, n); }
+void config_to_hal(const uint8_t* d, size_t n) { configToHal(d, n); }
+void gain_from_hal(const uint8_t* d, size_t n) { gainFromHal(d, n); }
+void gain_to_hal(const uint8_t* d, size_t n) { gainToHal(d, n); }
+void gain_config_from_hal(const uint8_t* d, size_t n) { gainConfigFromHal(d, n); }
+void gain_config_to_hal(const uint8_t* d, size_t n) { gainConfigToHal(d, n); }
+void port_config_from_hal(const uint8_t* d, size_t n) { portConfigFromHal(d, n); }
+void port_config_to_hal(const uint8_t* d, size_t n) { portConfigToHal(d, n); }
+void port_configs_from_hal(const uint8_t* d, size_t n) { portConfigsFromHal(d, n); }
+void port_configs_to_hal(const uint8_t* d, size_t n) { portConfigsToHal(d, n); }
+void port_from_hal(const uint8_t* d, size_t n) { portFromHal(d, n); }
+void port_to_hal(const uint8_t* d, size_t n) { portToHal(d, n); }
+}  // namespace targets
+
+}  // namespace tavrel::fuzz

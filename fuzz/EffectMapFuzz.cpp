@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: Apache-2.0
 // Fuzz target for the effect registry: a fuzzed sequence of add, get, remove
 // and makeUniqueId on a fresh map, checked after every step against a model
-// (an ordered map from id to handle), so a lost, misplaced or resurrected
+// (the entries in id order), so a lost, misplaced or resurrected
 // entry shows at the step that caused it. Handles come from a small pool with
 // null among them, so the same handle is often registered several times.
+//
+// One step adds a whole batch of handles, so that short inputs grow the map
+// well past 1,024 entries, where the search takes its path for large
+// arrays. Each step checks the entries it touched, a sample of the others
+// and the ends; the whole map is checked against the model after the last
+// step.
 #include <EffectMap.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstddef>
 #include <iterator>
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 
@@ -20,42 +29,73 @@ namespace {
 class FreshMap : public EffectMap {};
 
 constexpr size_t kMaxSteps = 512;
+// Entries past which batches stop being added: twice the size at which the
+// search changes paths (1,024 entries of 16 bytes).
+constexpr size_t kMaxEntries = 2048;
+constexpr size_t kMaxBatch = 1500;
+constexpr size_t kSampled = 8;
 
 effect_interface_s* gSlots[8];
 
-effect_interface_s** handle(FuzzedDataProvider& input) {
-    const size_t i = input.ConsumeIntegralInRange<size_t>(0, std::size(gSlots));
+// Handle i of the pool; the last one is null.
+effect_interface_s** slot(size_t i) {
+    i %= std::size(gSlots) + 1;
     return i == std::size(gSlots) ? nullptr : &gSlots[i];
 }
+
+effect_interface_s** handle(FuzzedDataProvider& input) {
+    return slot(input.ConsumeIntegralInRange<size_t>(0, std::size(gSlots)));
+}
+
+// Sample positions, drawn without spending input bytes (splitmix64).
+uint64_t nextSample(uint64_t* state) {
+    uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// The model: the registered entries in id order. Ids only grow, so an added
+// entry goes at the end.
+using Entry = std::pair<uint64_t, effect_interface_s**>;
+using Model = std::vector<Entry>;
+
+void expectEntry(FreshMap& map, const Model& model, uint64_t id) {
+    const auto it = std::lower_bound(model.begin(), model.end(), id,
+                                     [](const Entry& e, uint64_t key) { return e.first < key; });
+    const bool found = it != model.end() && it->first == id;
+    FUZZ_CHECK(map.get(id) == (found ? it->second : nullptr));
+}
+
+// The registered id at position `pick` (modulo the count) in id order.
+uint64_t registeredId(const Model& model, uint64_t pick) { return model[pick % model.size()].first; }
 
 void run(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     FreshMap map;
-    std::map<uint64_t, effect_interface_s**> model;
+    Model model;
     uint64_t last = EffectMap::makeUniqueId();
+    uint64_t sample = size;
 
     for (size_t step = 0; step < kMaxSteps && input.remaining_bytes() != 0; ++step) {
-        switch (input.ConsumeIntegralInRange<int>(0, 3)) {
+        switch (input.ConsumeIntegralInRange<int>(0, 4)) {
             case 0: {
                 effect_interface_s** h = handle(input);
                 const uint64_t id = map.add(h);
                 FUZZ_CHECK(id == last + 1);
                 last = id;
-                model[id] = h;
+                model.emplace_back(id, h);
                 break;
             }
             case 1: {
-                // An id that is registered, one just past the last, or any.
+                // An id that is registered, one next to one, one just past
+                // the last, or any.
                 uint64_t id = input.ConsumeIntegral<uint64_t>();
-                if (input.ConsumeBool() && !model.empty()) {
-                    auto it = model.begin();
-                    std::advance(it, id % model.size());
-                    id = it->first;
-                } else if (input.ConsumeBool()) {
-                    id = last + 1;
-                }
-                const auto it = model.find(id);
-                FUZZ_CHECK(map.get(id) == (it == model.end() ? nullptr : it->second));
+                const int kind = input.ConsumeIntegralInRange<int>(0, 3);
+                if (kind == 0 && !model.empty()) id = registeredId(model, id);
+                if (kind == 1 && !model.empty()) id = registeredId(model, id) + 1;
+                if (kind == 2) id = last + 1;
+                expectEntry(map, model, id);
                 break;
             }
             case 2: {
@@ -75,18 +115,38 @@ void run(const uint8_t* data, size_t size) {
                 last = id;
                 break;
             }
+            case 4: {
+                // A batch of handles cycling through the pool from a chosen
+                // slot; ids interleave with those already removed.
+                const size_t count = input.ConsumeIntegralInRange<size_t>(1, kMaxBatch);
+                const size_t first = input.ConsumeIntegral<uint8_t>();
+                if (model.size() >= kMaxEntries) break;
+                for (size_t i = 0; i < count; ++i) {
+                    effect_interface_s** h = slot(first + i);
+                    const uint64_t id = map.add(h);
+                    FUZZ_CHECK(id == last + 1);
+                    last = id;
+                    model.emplace_back(id, h);
+                }
+                break;
+            }
         }
-        // Every entry of the model is found, and nothing beyond it.
-        for (const auto& [id, h] : model) FUZZ_CHECK(map.get(id) == h);
         FUZZ_CHECK(map.get(EffectMap::INVALID_ID) == nullptr);
         FUZZ_CHECK(map.get(last + 1) == nullptr);
+        if (!model.empty()) {
+            expectEntry(map, model, model.front().first);
+            expectEntry(map, model, model.back().first);
+            for (size_t i = 0; i < kSampled; ++i)
+                expectEntry(map, model, registeredId(model, nextSample(&sample)));
+        }
     }
+    // Every entry of the model is found.
+    for (const auto& [id, h] : model) FUZZ_CHECK(map.get(id) == h);
 }
 
 }  // namespace
 }  // namespace tavrel::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tavrel::fuzz::run(data, size);
-    return 0;
-}
+namespace tavrel::fuzz::targets {
+void effect_map(const uint8_t* data, size_t size) { run(data, size); }
+}  // namespace tavrel::fuzz::targets

@@ -5,8 +5,12 @@
 // target: seed-corpus <directory>.
 #include <RuvoUtils.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,13 @@ Bytes bytesOf(const R& record) {
     Bytes b(sizeof(R));
     std::memcpy(b.data(), &record, sizeof(R));
     return b;
+}
+
+// Bytes that FuzzedDataProvider's integer reads, which take bytes from the
+// end of the input, see in the given order.
+Bytes fromEnd(Bytes bytes) {
+    std::reverse(bytes.begin(), bytes.end());
+    return bytes;
 }
 
 Bytes concat(std::initializer_list<Bytes> parts) {
@@ -58,36 +69,50 @@ audio_port speaker(uint32_t rates, uint32_t gains, bool terminated) {
     return port;
 }
 
-void write(const std::string& dir, const std::string& target, const std::string& name,
-           const Bytes& bytes) {
-    std::ofstream out(dir + "/" + target + "/" + name, std::ios::binary);
+std::string gDir;
+std::set<std::string> gTargets;
+
+// Writes one seed; a target that the build does not list, or a file that
+// cannot be written, ends the program with a failure.
+void write(const std::string& target, const std::string& name, const Bytes& bytes) {
+    if (gTargets.count(target) == 0) {
+        std::fprintf(stderr, "no fuzz target named %s\n", target.c_str());
+        std::exit(1);
+    }
+    std::ofstream out(gDir + "/" + target + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s/%s\n", target.c_str(), name.c_str());
+        std::exit(1);
+    }
 }
 
 }  // namespace
 
+// seed-corpus <directory> <target>...
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
-    const std::string dir = argv[1];
+    if (argc < 3) return 2;
+    gDir = argv[1];
+    gTargets.insert(argv + 2, argv + argc);
     using namespace tavrel::hardware::audio::common::V2_0;
 
     for (const char* t : {"uuid_from_hal", "uuid_to_hal"})
-        write(dir, t, "counting", bytesOf(counting<audio_uuid_s>(1)));
-    write(dir, "offload_info_from_hal", "counting", bytesOf(counting<audio_offload_info_t>(1)));
-    write(dir, "offload_info_to_hal", "counting", bytesOf(counting<AudioOffloadInfo>(1)));
-    write(dir, "config_from_hal", "counting", bytesOf(counting<audio_config>(1)));
-    write(dir, "config_to_hal", "counting", bytesOf(counting<AudioConfig>(1)));
+        write(t, "counting", bytesOf(counting<audio_uuid_s>(1)));
+    write("offload_info_from_hal", "counting", bytesOf(counting<audio_offload_info_t>(1)));
+    write("offload_info_to_hal", "counting", bytesOf(counting<AudioOffloadInfo>(1)));
+    write("config_from_hal", "counting", bytesOf(counting<audio_config>(1)));
+    write("config_to_hal", "counting", bytesOf(counting<AudioConfig>(1)));
     for (const char* t : {"gain_from_hal", "gain_to_hal"})
-        write(dir, t, "counting", bytesOf(counting<audio_gain>(1)));
+        write(t, "counting", bytesOf(counting<audio_gain>(1)));
     for (const char* t : {"gain_config_from_hal", "gain_config_to_hal"})
-        write(dir, t, "counting", bytesOf(counting<audio_gain_config>(1)));
+        write(t, "counting", bytesOf(counting<audio_gain_config>(1)));
 
     const struct { uint32_t type, role; const char* name; } arms[] = {
         {0, 1, "none"}, {1, 2, "device"}, {2, 0, "mix-role0"}, {2, 1, "mix-source"}, {3, 2, "session"}};
     Bytes all;
     for (const auto& arm : arms) {
         const Bytes config = bytesOf(portConfig(arm.type, arm.role, 9));
-        write(dir, "port_config_from_hal", arm.name, config);
+        write("port_config_from_hal", arm.name, config);
         all.insert(all.end(), config.begin(), config.end());
     }
     // The interface form has type and role after the gain configuration.
@@ -95,19 +120,46 @@ int main(int argc, char** argv) {
         auto config = counting<AudioPortConfig>(9);
         config.type = static_cast<AudioPortType>(arm.type);
         config.role = static_cast<AudioPortRole>(arm.role);
-        write(dir, "port_config_to_hal", arm.name, bytesOf(config));
-        write(dir, "port_configs_to_hal", arm.name, concat({bytesOf(config), bytesOf(config)}));
+        write("port_config_to_hal", arm.name, bytesOf(config));
+        write("port_configs_to_hal", arm.name, concat({bytesOf(config), bytesOf(config)}));
     }
-    write(dir, "port_configs_from_hal", "owned-3", concat({Bytes{3, 0}, all}));
-    write(dir, "port_configs_from_hal", "borrowed-2", concat({Bytes{2, 1}, all}));
+    // Arrays: the bytes read round and round (24 records from 5 distinct
+    // ones, over 12 old ones), then the shape, which FuzzedDataProvider
+    // reads from the end: count, prior count (high bit: borrowed).
+    write("port_configs_from_hal", "owned-3", concat({all, fromEnd({3, 3})}));
+    write("port_configs_from_hal", "borrowed-2", concat({all, fromEnd({2, 0x82})}));
+    write("port_configs_from_hal", "long-over-old", concat({all, fromEnd({24, 12})}));
+    write("port_configs_to_hal", "long-borrowed", concat({all, fromEnd({0x80 | 24})}));
 
-    write(dir, "port_from_hal", "speaker", bytesOf(speaker(3, 1, true)));
-    write(dir, "port_from_hal", "overfull-unterminated", bytesOf(speaker(40, 17, false)));
-    write(dir, "port_to_hal", "counting", bytesOf(counting<audio_port>(1)));
-    // Registry steps: operation byte, then its operands (see EffectMapFuzz.cpp).
-    Bytes steps;
-    for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 4), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
-    write(dir, "effect_map", "mixed", steps);
-    write(dir, "port_to_hal", "long", concat({bytesOf(counting<audio_port>(5)), bytesOf(counting<audio_port>(9))}));
+    // Ports from the legacy form: the prior state of rates, masks, formats
+    // and gains (high bit: borrowed; low bits: count) and of the name (1
+    // owned, 2 external), then the legacy port.
+    write("port_from_hal", "speaker", concat({Bytes{0, 0, 0, 0, 0}, bytesOf(speaker(3, 1, true))}));
+    write("port_from_hal", "owned-prior", concat({Bytes{5, 40, 1, 3, 1}, bytesOf(speaker(3, 1, true))}));
+    write("port_from_hal", "borrowed-prior",
+          concat({Bytes{0x85, 0x82, 0x80, 0x83, 2}, bytesOf(speaker(2, 2, true))}));
+    write("port_from_hal", "overfull-unterminated",
+          concat({Bytes{3, 0x83, 0, 2, 1}, bytesOf(speaker(40, 17, false))}));
+    // Ports to the legacy form: the contents read round and round, then
+    // from the end the role and type choices, the name length and whether
+    // it is borrowed, and the four list lengths (high bit: borrowed).
+    for (uint8_t type = 0; type < 5; ++type)
+        write("port_to_hal", "type" + std::to_string(type),
+              concat({bytesOf(counting<audio_port>(1)), fromEnd({uint8_t(type % 4), type, 7, 0, 3, 1, 2, 1})}));
+    write("port_to_hal", "long-borrowed",
+          concat({bytesOf(counting<audio_port>(5)),
+                  fromEnd({1, 2, 200, 1, 0x80 | 40, 33, 0x80 | 35, 0x80 | 20})}));
+
+    // Registry steps, read from the end: operation, then its operands (see
+    // EffectMapFuzz.cpp); a batch of 1,500 handles first.
+    Bytes steps = {4, 0x05, 0xDB, 0};
+    for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 5), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
+    write("effect_map", "mixed", fromEnd(steps));
+
+    // Containers, read from the end: the outside contents, then steps of
+    // operation, two slots and operands.
+    Bytes ops(64 * 4 + 96, 0x41);
+    for (uint8_t op = 0; op < 13; ++op) ops.insert(ops.end(), {op, uint8_t(op % 3), uint8_t((op + 1) % 3), 20, 5, 1});
+    write("containers", "each-operation", fromEnd(ops));
     return 0;
 }

@@ -13,9 +13,23 @@
 //  - into the interface form only the fields named below are written; the
 //    destination's padding and unnamed bytes keep whatever they held.
 //
-// Conversions that allocate (the port and array conversions) let the
-// allocator's std::bad_alloc reach the caller, and are then stopped at a
-// defined point, as each function says; nothing allocated is lost.
+// Conversions that allocate (the port and array conversions) request every
+// buffer from the global operator new[]: a byte size that fits in 32 bits is
+// requested as exactly that size, on every target; a larger one as SIZE_MAX,
+// the largest there is. The library throws nothing itself. When memory runs
+// out, the allocator's own behaviour applies: its new_handler runs, and the
+// std::bad_alloc it throws (or whatever a replaced operator new[] throws)
+// reaches the caller, with the conversion stopped at a defined point, as each
+// function says; nothing allocated is lost.
+//
+// Every record, of either form, is read and written at its type's alignment:
+// 4 bytes, or 8 for records holding a 64-bit field, a pointer slot or a
+// ruvo_vec or ruvo_string (alignof gives it). Passing a record at any other
+// address is undefined behaviour, and on 32-bit ARM it ends the process with
+// a bus error, since the compiler joins adjacent fields into paired loads and
+// stores that require alignment. To convert records that sit at any offset
+// of a byte buffer, copy each into a record of its type first (memcpy) and
+// convert that, and copy results out the same way.
 #pragma once
 
 #include <memory>
@@ -97,15 +111,16 @@ class TAVREL_EXPORT RuvoUtils {
     // the first old elements) and converts from[i] into element i with
     // audioPortConfigFromHal, so bytes it leaves alone keep what element i
     // held after the resize. If the allocation throws (also for a byte size
-    // over 32 bits), `*to` is unchanged and `from` is not read.
+    // over 32 bits, requested as SIZE_MAX), `*to` is unchanged and `from` is
+    // not read.
     // REQUIRES: `from` points to `count` records outside `*to`'s buffer.
     static void audioPortConfigsFromHal(unsigned int count,
                                         const audio_port_config* from,
                                         hardware::ruvo_vec<AudioPortConfig>* to);
     // A new array of from.size() records, each converted with
     // audioPortConfigToHal; never null, also for an empty `from`. The caller
-    // takes the count from from.size(). If the allocation throws, no array is
-    // delivered.
+    // takes the count from from.size(). If the allocation throws (also for a
+    // byte size over 32 bits, requested as SIZE_MAX), no array is delivered.
     static std::unique_ptr<audio_port_config[]> audioPortConfigsToHal(
         const hardware::ruvo_vec<AudioPortConfig>& from);
 

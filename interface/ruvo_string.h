@@ -7,7 +7,16 @@
 // Copying always yields an owned copy, so a copy never depends on the
 // lifetime of outside bytes; moving hands the text and its ownership over.
 //
-// Layout: 0 text pointer (8-byte slot), 8 size (32 bits), 12 owned flag.
+// Layout (16 bytes, 8-aligned, on every target):
+//   0  mBuffer  text pointer in an 8-byte slot (a 32-bit pointer fills the
+//               first 4 bytes; the other 4 stay zero)
+//   8  mSize    bits 0 to 31 of the size
+//  12  mOwned   1 if the string owns mBuffer and releases it, 0 if external
+//  13  mPad     bits 32 to 55 of the size, little end first; zero unless an
+//               external text is 2^32 bytes or longer (64-bit targets only)
+// A size thus holds 56 bits, more than any object can span on the 64-bit
+// targets (user address spaces of at most 2^56 bytes); on 32-bit targets
+// size_t itself is 32 bits and mPad is always zero.
 //
 // The operations are out of line, in the interface runtime library
 // (platform/ruvo_string.cpp).
@@ -29,8 +38,17 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
   public:
     // The empty text; c_str() is "" and never null.
     ruvo_string() noexcept;
+    // The longest size a string holds: 2^56 - 1 bytes on 64-bit targets,
+    // SIZE_MAX on 32-bit ones.
+    static constexpr size_t kMaxSize =
+        sizeof(size_t) > 4 ? static_cast<size_t>(0x00FFFFFFFFFFFFFFull) : ~size_t{0};
+
     // Owned copies of a zero-terminated text, or of `size` bytes at `data`
-    // (which may contain zero bytes).
+    // (which may contain zero bytes). The copy is requested from the global
+    // operator new[] as size + 1 bytes, or as SIZE_MAX bytes when that does
+    // not fit in 32 bits, and the allocator's exception (after its
+    // new_handler) passes through; every copying operation below does the
+    // same and leaves the string unchanged when it throws.
     ruvo_string(const char* text);
     ruvo_string(const char* data, size_t size);
     ruvo_string(const ruvo_string& other);
@@ -43,7 +61,10 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
 
     // Refers to the `size` bytes at `data`, which stay where they are and must
     // outlive every read of this string; nothing is copied and `data` is never
-    // released. Releases a text the string owned.
+    // released. Releases a text the string owned. size() is then `size`, at
+    // full width: every size up to kMaxSize is kept whole, and a larger one
+    // (which no object can have) reads back as kMaxSize.
+    // REQUIRES: `data` points to `size` bytes.
     void setToExternal(const char* data, size_t size);
 
     // The text. Owned texts are zero-terminated; an external text is
@@ -59,6 +80,7 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
 
     void assign(const char* data, size_t size);
     void release() noexcept;
+    void setSize(size_t size) noexcept;
 
     union {
         const char* mBuffer;
@@ -66,7 +88,7 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
     };
     uint32_t mSize;
     uint8_t mOwned;
-    [[maybe_unused]] uint8_t mPad[3];
+    uint8_t mPad[3];
 };
 
 namespace details {
@@ -75,6 +97,7 @@ struct ruvo_string_layout {
     TAVREL_LAYOUT_FIELD(ruvo_string,  0, mBuffer);
     TAVREL_LAYOUT_FIELD(ruvo_string,  8, mSize);
     TAVREL_LAYOUT_FIELD(ruvo_string, 12, mOwned);
+    TAVREL_LAYOUT_FIELD(ruvo_string, 13, mPad);
 };
 }  // namespace details
 

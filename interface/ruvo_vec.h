@@ -70,13 +70,15 @@ class alignas(8) ruvo_vec {
     // Gives the vector a new owned buffer of `n` elements, even when `n` is
     // the current size or zero. Elements below min(size(), n) are copied into
     // it bytewise; the rest are uninitialised. The old buffer is released only
-    // if owned. If the allocation throws (std::bad_alloc, also for a byte size
-    // over 32 bits), the vector is unchanged.
+    // if owned. The buffer is requested from the global operator new[] with
+    // exactly n * sizeof(T) bytes, or with SIZE_MAX bytes when that product
+    // does not fit in 32 bits; if the allocator throws (its new_handler having
+    // run), its exception passes through and the vector is unchanged.
     void resize(size_t n) {
         T* fresh = allocateArray<T>(n);
         const size_t kept = n < mCount ? n : mCount;
         if (kept != 0) std::memcpy(fresh, mData, kept * sizeof(T));
-        if (mOwned != 0 && mData != nullptr) delete[] mData;
+        release();
         mData = fresh;
         mCount = static_cast<uint32_t>(n);
         mOwned = 1;
@@ -110,7 +112,7 @@ class alignas(8) ruvo_vec {
     }
 
     void release() noexcept {
-        if (mOwned != 0 && mData != nullptr) delete[] mData;
+        if (mOwned != 0) releaseArray(mData);
     }
 
     // REQUIRES: `other` is not `*this`.
@@ -123,7 +125,8 @@ class alignas(8) ruvo_vec {
         other.mOwned = 0;
     }
 
-    // Allocates before releasing, so a failed copy leaves `*this` unchanged.
+    // Allocates before releasing (as resize() does), so a failed copy leaves
+    // `*this` unchanged.
     void assignCopy(const ruvo_vec& other) {
         T* fresh = allocateArray<T>(other.mCount);
         if (other.mCount != 0) std::memcpy(fresh, other.mData, other.mCount * sizeof(T));

@@ -3,7 +3,9 @@
 //
 // An owned text lives in an array of size + 1 chars with a terminating zero;
 // an external text is only pointed at. The empty string points at a static
-// "" so that c_str() is never null and an empty string owns nothing.
+// "" so that c_str() is never null and an empty string owns nothing. Only an
+// external text can be 2^32 bytes or longer: a copy that long fails as an
+// exhausted allocation.
 #include "interface/ruvo_string.h"
 
 #include <cstring>
@@ -30,7 +32,7 @@ ruvo_string::ruvo_string(const char* data, size_t size) : ruvo_string() {
 }
 
 ruvo_string::ruvo_string(const ruvo_string& other) : ruvo_string() {
-    assign(other.mBuffer, other.mSize);
+    assign(other.mBuffer, other.size());
 }
 
 ruvo_string::ruvo_string(ruvo_string&& other) noexcept : ruvo_string() {
@@ -40,7 +42,7 @@ ruvo_string::ruvo_string(ruvo_string&& other) noexcept : ruvo_string() {
 ruvo_string::~ruvo_string() { release(); }
 
 ruvo_string& ruvo_string::operator=(const ruvo_string& other) {
-    if (this != &other) assign(other.mBuffer, other.mSize);
+    if (this != &other) assign(other.mBuffer, other.size());
     return *this;
 }
 
@@ -48,10 +50,10 @@ ruvo_string& ruvo_string::operator=(ruvo_string&& other) noexcept {
     if (this != &other) {
         release();
         mBuffer = other.mBuffer;
-        mSize = other.mSize;
+        setSize(other.size());
         mOwned = other.mOwned;
         other.mBuffer = kEmpty;
-        other.mSize = 0;
+        other.setSize(0);
         other.mOwned = 0;
     }
     return *this;
@@ -65,33 +67,44 @@ ruvo_string& ruvo_string::operator=(const char* text) {
 void ruvo_string::setToExternal(const char* data, size_t size) {
     release();
     mBuffer = data;
-    mSize = static_cast<uint32_t>(size);
+    setSize(size < kMaxSize ? size : kMaxSize);
     mOwned = 0;
 }
 
 const char* ruvo_string::c_str() const noexcept { return mBuffer; }
 
-size_t ruvo_string::size() const noexcept { return mSize; }
+size_t ruvo_string::size() const noexcept {
+    uint64_t size = mSize;
+    for (size_t i = 0; i < sizeof(mPad); ++i) size |= uint64_t{mPad[i]} << (32 + 8 * i);
+    return static_cast<size_t>(size);
+}
+
+// REQUIRES: size <= kMaxSize.
+void ruvo_string::setSize(size_t size) noexcept {
+    const uint64_t wide = size;
+    mSize = static_cast<uint32_t>(wide);
+    for (size_t i = 0; i < sizeof(mPad); ++i) mPad[i] = static_cast<uint8_t>(wide >> (32 + 8 * i));
+}
 
 // Copies before releasing, so that assigning a string its own text (or part
 // of it) is safe, and a failed allocation leaves the string unchanged. The
-// size is a 32-bit field: a longer text fails as an exhausted allocation.
+// request is size + 1 bytes when that fits in 32 bits, SIZE_MAX otherwise;
+// size + 1 wraps only for a size of SIZE_MAX, whose request is SIZE_MAX too.
 void ruvo_string::assign(const char* data, size_t size) {
-    const size_t length =
-        size < std::numeric_limits<uint32_t>::max() ? size + 1 : std::numeric_limits<size_t>::max();
-    char* copy = allocateArray<char>(length);
+    constexpr size_t kLargest = std::numeric_limits<size_t>::max();
+    char* copy = allocateArray<char>(size < kLargest ? size + 1 : kLargest);
     if (size != 0) std::memcpy(copy, data, size);
     copy[size] = '\0';
     release();
     mBuffer = copy;
-    mSize = static_cast<uint32_t>(size);
+    setSize(size);
     mOwned = 1;
 }
 
 void ruvo_string::release() noexcept {
-    if (mOwned != 0) delete[] mBuffer;
+    if (mOwned != 0) releaseArray(mBuffer);
     mBuffer = kEmpty;
-    mSize = 0;
+    setSize(0);
     mOwned = 0;
 }
 

@@ -4,9 +4,7 @@
 // audioPortFromHal allocates one buffer for each of its four lists, in the
 // order rates, masks, formats, gains. Failing each of those allocations in
 // turn shows where the conversion stops and that nothing is lost. The arrays
-// conversions fail before they change anything. These tests live with the
-// replaced array new, which fails a huge request by throwing, as the system
-// allocator does; a sanitizer's allocator would end the process instead.
+// conversions' failures are in AllocationSizeTest.cpp.
 #include <RuvoUtils.h>
 
 #include <gmock/gmock.h>
@@ -122,29 +120,6 @@ TEST_P(AudioPortAllocationFailure, StopsAtTheFailedListAndLosesNothing) {
 constexpr const char* kListNames[kLists] = {"Rates", "Masks", "Formats", "Gains"};
 INSTANTIATE_TEST_SUITE_P(EachList, AudioPortAllocationFailure, ::testing::Range<size_t>(0, kLists),
                          [](const auto& info) { return std::string(kListNames[info.param]); });
-
-// 212-byte records: the smallest count whose byte size needs 33 bits.
-constexpr uint32_t kOverflowingCount = UINT32_MAX / sizeof(audio_port_config) + 1;
-
-TEST(AudioPortConfigArrays, OverflowingCountFailsAsExhaustedAllocationAndChangesNothing) {
-    audio_port_config one;
-    std::memset(&one, 0x11, sizeof(one));
-    ruvo_vec<AudioPortConfig> to;
-    to.resize(1);
-    std::memset(to.data(), 0x55, sizeof(AudioPortConfig));
-    const AudioPortConfig* old = to.data();
-
-    EXPECT_THROW(RuvoUtils::audioPortConfigsFromHal(kOverflowingCount, &one, &to), std::bad_alloc);
-    EXPECT_EQ(to.data(), old);
-    EXPECT_EQ(to.size(), 1u);
-    EXPECT_TRUE(to.ownsBuffer());
-    EXPECT_TRUE(sameRecord(to[0], Bytes(sizeof(AudioPortConfig), 0x55)));
-
-    // Only the count matters: the allocation fails before any element is read.
-    ruvo_vec<AudioPortConfig> huge;
-    huge.setToExternal(to.data(), kOverflowingCount);
-    EXPECT_THROW(RuvoUtils::audioPortConfigsToHal(huge), std::bad_alloc);
-}
 
 }  // namespace
 }  // namespace tavrel::test

@@ -93,17 +93,6 @@ TEST(RuvoVec, ResizeOfBorrowedBufferNeitherWritesNorReleasesIt) {
     EXPECT_EQ(raw(v).owned, 1);
 }
 
-// A byte size over 32 bits fails like an exhausted allocation, before the
-// vector changes.
-TEST(RuvoVec, OverflowingResizeThrowsAndLeavesVectorUnchanged) {
-    ruvo_vec<uint32_t> v = ownedOf({7, 8});
-    const void* old = v.data();
-    EXPECT_THROW(v.resize(uint64_t{1} << 30), std::bad_alloc);
-    EXPECT_EQ(v.data(), old);
-    EXPECT_THAT(v, ::testing::ElementsAre(7, 8));
-    EXPECT_TRUE(v.ownsBuffer());
-}
-
 // The 32-bit pointer fills the first half of its 8-byte slot; the second
 // half is never written after construction.
 TEST(RuvoVec, ResizeWritesOnlyThePointerBytesOfItsSlot) {

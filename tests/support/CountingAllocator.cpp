@@ -23,14 +23,25 @@ State& state() {
     return *s;
 }
 
+// Whether this request is served at all: one armed failure applies to the
+// request, however often the new_handler lets it be retried.
+bool serves(State& s, size_t size) {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.counts.requests;
+    s.counts.lastRequest = size;
+    if (size > kLargestServed) return false;
+    return s.failCountdown == 0 || --s.failCountdown != 0;
+}
+
 void* allocate(size_t size) {
     State& s = state();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.failCountdown != 0 && --s.failCountdown == 0) throw std::bad_alloc();
+    void* p = serves(s, size) ? std::malloc(size == 0 ? 1 : size) : nullptr;
+    while (p == nullptr) {
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) throw AllocatorExhausted();
+        handler();
+        p = size <= kLargestServed ? std::malloc(size == 0 ? 1 : size) : nullptr;
     }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) throw std::bad_alloc();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.live.insert(p);
     ++s.counts.news;
