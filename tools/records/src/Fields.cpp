@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "Fields.h"
+
+#include <RuvoUtils.h>
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace tavrel::records {
+namespace {
+
+template <typename T>
+constexpr bool signedType() {
+    if constexpr (std::is_enum_v<T>) {
+        return std::is_signed_v<std::underlying_type_t<T>>;
+    } else {
+        return std::is_signed_v<T>;
+    }
+}
+
+#define TAVREL_MEMBER(R, f) std::remove_reference_t<decltype(std::declval<R&>().f)>
+#define TAVREL_ENTRY(R, f) std::remove_extent_t<TAVREL_MEMBER(R, f)>
+
+// One field, its width and signedness from its declared type.
+#define SCALAR(R, f, kind)                                                              \
+    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::kind,                \
+          signedType<TAVREL_MEMBER(R, f)>(), 1, nullptr, nullptr, nullptr, nullptr}
+// A fixed array of numbers, bounded by the Count field `countName` or by
+// nothing (nullptr): every entry is then meaningful.
+#define ARRAY(R, f, kind, countName)                                                   \
+    Field{#f, offsetof(R, f), sizeof(TAVREL_ENTRY(R, f)), Kind::kind,                 \
+          signedType<TAVREL_ENTRY(R, f)>(), std::extent_v<TAVREL_MEMBER(R, f)>,        \
+          countName, nullptr, nullptr, nullptr}
+// Bytes taken as one value: text, or padding.
+#define BLOCK(R, f, kind)                                                               \
+    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::kind, false, 1,       \
+          nullptr, nullptr, nullptr, nullptr}
+#define RECORD(R, f, table)                                                             \
+    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::Record, false, 1,     \
+          nullptr, &table, nullptr, nullptr}
+#define RECORDS(R, f, table, countName)                                                 \
+    Field{#f, offsetof(R, f), sizeof(TAVREL_ENTRY(R, f)), Kind::Record, false,        \
+          std::extent_v<TAVREL_MEMBER(R, f)>, countName, &table, nullptr, nullptr}
+#define UNION(R, f, arms, selector)                                                     \
+    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::Union, false, 1,      \
+          nullptr, nullptr, arms, selector}
+
+template <size_t N>
+constexpr Table table(const char* name, size_t size, const Field (&fields)[N], RuleFn rule = nullptr) {
+    return Table{name, size, fields, N, rule};
+}
+
+const Field kUuidFields[] = {
+    SCALAR(audio_uuid_s, time_low, Hex),
+    SCALAR(audio_uuid_s, time_mid, Hex),
+    SCALAR(audio_uuid_s, time_hi_and_version, Hex),
+    SCALAR(audio_uuid_s, clock_seq, Hex),
+    ARRAY(audio_uuid_s, node, Hex, nullptr),
+};
+const Table kUuid = table("audio_uuid_s", sizeof(audio_uuid_s), kUuidFields);
+
+// Blocks this library writes carry the current header; any other header
+// was written by something else and is not what a reader here expects.
+void offloadHeader(const uint8_t* record, std::vector<Finding>* out) {
+    audio_offload_info_t info;
+    std::memcpy(&info, record, sizeof(info));
+    if (info.version != TAVREL_OFFLOAD_INFO_VERSION)
+        out->push_back({offsetof(audio_offload_info_t, version), "version",
+                        "offload header version " + std::to_string(info.version) + ", not " +
+                            std::to_string(TAVREL_OFFLOAD_INFO_VERSION)});
+    if (info.size != TAVREL_OFFLOAD_INFO_SIZE)
+        out->push_back({offsetof(audio_offload_info_t, size), "size",
+                        "offload header size " + std::to_string(info.size) + ", not " +
+                            std::to_string(TAVREL_OFFLOAD_INFO_SIZE)});
+}
+
+const Field kOffloadFields[] = {
+    SCALAR(audio_offload_info_t, version, Hex),
+    SCALAR(audio_offload_info_t, size, Number),
+    SCALAR(audio_offload_info_t, sample_rate, Number),
+    SCALAR(audio_offload_info_t, channel_mask, Hex),
+    SCALAR(audio_offload_info_t, format, Hex),
+    SCALAR(audio_offload_info_t, stream, Number),
+    SCALAR(audio_offload_info_t, bitrate, Number),
+    SCALAR(audio_offload_info_t, duration, Number),
+    SCALAR(audio_offload_info_t, video, Number),
+    SCALAR(audio_offload_info_t, streaming, Number),
+    BLOCK(audio_offload_info_t, pad0_, Padding),
+    SCALAR(audio_offload_info_t, sample_bits, Number),
+    SCALAR(audio_offload_info_t, buffer_length, Number),
+    SCALAR(audio_offload_info_t, usage, Number),
+};
+const Table kOffload =
+    table("audio_offload_info_t", sizeof(audio_offload_info_t), kOffloadFields, offloadHeader);
+
+const Field kConfigFields[] = {
+    SCALAR(audio_config, sample_rate, Number),
+    SCALAR(audio_config, channel_mask, Hex),
+    SCALAR(audio_config, format, Hex),
+    BLOCK(audio_config, pad0_, Padding),
+    RECORD(audio_config, offload, kOffload),
+    SCALAR(audio_config, frames, Number),
+    BLOCK(audio_config, pad1_, Padding),
+};
+const Table kConfig = table("audio_config", sizeof(audio_config), kConfigFields);
+
+const Field kGainFields[] = {
+    SCALAR(audio_gain, mode, Hex),
+    SCALAR(audio_gain, channel_mask, Hex),
+    SCALAR(audio_gain, low, Number),
+    SCALAR(audio_gain, high, Number),
+    SCALAR(audio_gain, initial, Number),
+    SCALAR(audio_gain, step, Number),
+    SCALAR(audio_gain, ramp_min, Number),
+    SCALAR(audio_gain, ramp_max, Number),
+};
+const Table kGain = table("audio_gain", sizeof(audio_gain), kGainFields);
+
+const Field kGainConfigFields[] = {
+    SCALAR(audio_gain_config, index, Number),
+    SCALAR(audio_gain_config, mode, Hex),
+    SCALAR(audio_gain_config, channel_mask, Hex),
+    ARRAY(audio_gain_config, values, Number, nullptr),
+    SCALAR(audio_gain_config, ramp, Number),
+};
+const Table kGainConfig = table("audio_gain_config", sizeof(audio_gain_config), kGainConfigFields);
+
+// The extension arms; device and session are shared by configurations and
+// ports, the mix arm differs in its last word.
+const Field kDeviceArmFields[] = {
+    SCALAR(audio_port_device_ext, module, Number),
+    SCALAR(audio_port_device_ext, type, Hex),
+    BLOCK(audio_port_device_ext, address, Chars),
+};
+const Table kDeviceArm = table("audio_port_device_ext", sizeof(audio_port_device_ext), kDeviceArmFields);
+
+const Field kSessionArmFields[] = {
+    SCALAR(audio_port_session_ext, session, Number),
+};
+const Table kSessionArm =
+    table("audio_port_session_ext", sizeof(audio_port_session_ext), kSessionArmFields);
+
+const Field kConfigMixArmFields[] = {
+    SCALAR(audio_port_config_mix_ext, module, Number),
+    SCALAR(audio_port_config_mix_ext, io, Number),
+    SCALAR(audio_port_config_mix_ext, purpose, Number),
+};
+const Table kConfigMixArm =
+    table("audio_port_config_mix_ext", sizeof(audio_port_config_mix_ext), kConfigMixArmFields);
+
+const Field kPortMixArmFields[] = {
+    SCALAR(audio_port_mix_ext, module, Number),
+    SCALAR(audio_port_mix_ext, io, Number),
+    SCALAR(audio_port_mix_ext, extra, Number),
+};
+const Table kPortMixArm = table("audio_port_mix_ext", sizeof(audio_port_mix_ext), kPortMixArmFields);
+
+const Arm kConfigArms[] = {
+    {TAVREL_PORT_TYPE_DEVICE, "device", &kDeviceArm},
+    {TAVREL_PORT_TYPE_MIX, "mix", &kConfigMixArm},
+    {TAVREL_PORT_TYPE_SESSION, "session", &kSessionArm},
+    {0, nullptr, nullptr},
+};
+const Arm kPortArms[] = {
+    {TAVREL_PORT_TYPE_DEVICE, "device", &kDeviceArm},
+    {TAVREL_PORT_TYPE_MIX, "mix", &kPortMixArm},
+    {TAVREL_PORT_TYPE_SESSION, "session", &kSessionArm},
+    {0, nullptr, nullptr},
+};
+
+const Field kPortConfigFields[] = {
+    SCALAR(audio_port_config, id, Number),
+    SCALAR(audio_port_config, role, Role),
+    SCALAR(audio_port_config, type, Type),
+    SCALAR(audio_port_config, config_bits, Hex),
+    SCALAR(audio_port_config, sample_rate, Number),
+    SCALAR(audio_port_config, channel_mask, Hex),
+    SCALAR(audio_port_config, format, Hex),
+    RECORD(audio_port_config, gain, kGainConfig),
+    UNION(audio_port_config, ext, kConfigArms, "type"),
+};
+const Table kPortConfig = table("audio_port_config", sizeof(audio_port_config), kPortConfigFields);
+
+// A port's own configuration describes the same port: the same type.
+void configTypeMatches(const uint8_t* record, std::vector<Finding>* out) {
+    const uint64_t type = loadUnsigned(record + offsetof(audio_port, type), sizeof(audio_port_type_t));
+    constexpr size_t kConfigType = offsetof(audio_port, config) + offsetof(audio_port_config, type);
+    const uint64_t configType = loadUnsigned(record + kConfigType, sizeof(audio_port_type_t));
+    if (configType != type)
+        out->push_back({kConfigType, "config.type",
+                        "configuration type " + std::to_string(configType) + " differs from port type " +
+                            std::to_string(type)});
+}
+
+const Field kPortFields[] = {
+    SCALAR(audio_port, id, Number),
+    SCALAR(audio_port, role, Role),
+    SCALAR(audio_port, type, Type),
+    BLOCK(audio_port, name, Name),
+    SCALAR(audio_port, rate_count, Count),
+    ARRAY(audio_port, rates, Number, "rate_count"),
+    SCALAR(audio_port, mask_count, Count),
+    ARRAY(audio_port, masks, Hex, "mask_count"),
+    SCALAR(audio_port, format_count, Count),
+    ARRAY(audio_port, formats, Hex, "format_count"),
+    SCALAR(audio_port, gain_count, Count),
+    RECORDS(audio_port, gains, kGain, "gain_count"),
+    RECORD(audio_port, config, kPortConfig),
+    UNION(audio_port, ext, kPortArms, "type"),
+};
+const Table kPort = table("audio_port", sizeof(audio_port), kPortFields, configTypeMatches);
+
+}  // namespace
+
+const RecordType kRecordTypes[7] = {
+    {"port", &kPort},
+    {"port-config", &kPortConfig},
+    {"config", &kConfig},
+    {"offload", &kOffload},
+    {"gain", &kGain},
+    {"gain-config", &kGainConfig},
+    {"uuid", &kUuid},
+};
+
+const RecordType* findRecordType(std::string_view option) {
+    for (const RecordType& type : kRecordTypes)
+        if (option == type.option) return &type;
+    return nullptr;
+}
+
+const Field* Table::find(std::string_view fieldName) const {
+    for (const Field& field : *this)
+        if (fieldName == field.name) return &field;
+    return nullptr;
+}
+
+uint64_t loadUnsigned(const uint8_t* p, size_t width) {
+    switch (width) {
+        case 1: return *p;
+        case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+        case 4: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+        default: { uint64_t v; std::memcpy(&v, p, 8); return v; }
+    }
+}
+
+int64_t loadSigned(const uint8_t* p, size_t width) {
+    switch (width) {
+        case 1: { int8_t v; std::memcpy(&v, p, 1); return v; }
+        case 2: { int16_t v; std::memcpy(&v, p, 2); return v; }
+        case 4: { int32_t v; std::memcpy(&v, p, 4); return v; }
+        default: { int64_t v; std::memcpy(&v, p, 8); return v; }
+    }
+}
+
+void storeBits(uint8_t* p, size_t width, uint64_t bits) {
+    switch (width) {
+        case 1: *p = static_cast<uint8_t>(bits); break;
+        case 2: { const auto v = static_cast<uint16_t>(bits); std::memcpy(p, &v, 2); break; }
+        case 4: { const auto v = static_cast<uint32_t>(bits); std::memcpy(p, &v, 4); break; }
+        default: std::memcpy(p, &bits, 8); break;
+    }
+}
+
+uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name) {
+    const Field* field = table.find(name);
+    return loadUnsigned(record + field->offset, field->width);
+}
+
+const Arm* selectedArm(const Table& table, const Field& field, const uint8_t* record) {
+    const uint64_t type = fieldValue(table, record, field.selector);
+    for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
+        if (arm->selector == type) return arm;
+    return nullptr;
+}
+
+size_t usedEntries(const Table& table, const Field& field, const uint8_t* record) {
+    if (field.count == nullptr) return field.entries;
+    const uint64_t count = fieldValue(table, record, field.count);
+    return count < field.entries ? static_cast<size_t>(count) : field.entries;
+}
+
+size_t shownEntries(const Table& table, const Field& field, const uint8_t* record) {
+    const size_t used = usedEntries(table, field, record);
+    size_t shown = field.count == nullptr ? 0 : used;
+    for (size_t i = field.entries; i > shown; --i)
+        if (!allZero(record + field.offset + (i - 1) * field.width, field.width)) return i;
+    return shown;
+}
+
+bool allZero(const uint8_t* p, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+bool knownRole(uint64_t role) {
+    return role == TAVREL_PORT_ROLE_NONE || role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
+}
+
+bool knownType(uint64_t type) {
+    return type == TAVREL_PORT_TYPE_NONE || type == TAVREL_PORT_TYPE_DEVICE || type == TAVREL_PORT_TYPE_MIX ||
+           type == TAVREL_PORT_TYPE_SESSION;
+}
+
+}  // namespace tavrel::records
