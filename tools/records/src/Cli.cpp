@@ -120,6 +120,13 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
         *error = "unknown command '" + args[0] + "' (decode, check, encode or diff)";
         return false;
     }
+    // Help is given whatever else the line holds.
+    for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            o->help = true;
+            return true;
+        }
+    }
     const std::string prefix = std::string(o->command->name) + ": ";
     bool onlyFiles = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -162,9 +169,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             return true;
         };
         std::string v;
-        if (arg == "--help" || arg == "-h") {
-            if (!flag(&o->help)) return false;
-        } else if (arg == "--type") {
+        if (arg == "--type") {
             if (!value(&v)) return false;
             o->type = findRecordType(v);
             if (o->type == nullptr) {

@@ -118,6 +118,7 @@ std::string listText(const Table& table, const Field& field, const uint8_t* reco
         i += run;
     }
     out += "]";
+    if (field.count == nullptr && shown == 0) return std::to_string(field.entries) + " zeros";
     if (field.count == nullptr && shown < field.entries)
         out += " + " + std::to_string(field.entries - shown) + " zeros";
     return out;
