@@ -20,19 +20,24 @@ class Diff : public ::testing::Test {
         mPorts = encode("port", readFile(testsPath("records/port.json")));
         ASSERT_EQ(mPorts.size(), 2 * sizeof(audio_port));
         std::memcpy(&mPort, mPorts.data(), sizeof(mPort));
-        mDir = ::testing::TempDir();
+        // CTest runs the tests of this suite at the same time: files of
+        // their own.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mLeft = ::testing::TempDir() + "records-diff-" + test + "-left.bin";
+        mRight = ::testing::TempDir() + "records-diff-" + test + "-right.bin";
     }
 
     // diff of the two golden ports (as the left file) against `right`.
     Result against(const std::string& right) {
-        writeFile(mDir + "records-diff-left.bin", mPorts);
-        writeFile(mDir + "records-diff-right.bin", right);
-        return runTool({"diff", "--type", "port", mDir + "records-diff-left.bin", mDir + "records-diff-right.bin"});
+        writeFile(mLeft, mPorts);
+        writeFile(mRight, right);
+        return runTool({"diff", "--type", "port", mLeft, mRight});
     }
 
     std::string mPorts;
     audio_port mPort;
-    std::string mDir;
+    std::string mLeft;
+    std::string mRight;
 };
 
 TEST_F(Diff, EqualInputsAreEqual) {
@@ -75,7 +80,7 @@ TEST_F(Diff, ComparesArmsOfDifferentTypesWhole) {
 TEST_F(Diff, InputsOfDifferentLengthDiffer) {
     const Result r = against(mPorts.substr(0, sizeof(audio_port)));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "records: 2 in '" + mDir + "records-diff-left.bin', 1 in '" + mDir + "records-diff-right.bin'\n");
+    EXPECT_EQ(r.out, "records: 2 in '" + mLeft + "', 1 in '" + mRight + "'\n");
 }
 
 }  // namespace
