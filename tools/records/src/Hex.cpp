@@ -151,8 +151,11 @@ bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* err
             return false;
         }
         if (repeat) {
-            if (offset < out->size() || (offset - out->size()) % previous.size() != 0 ||
-                offset > maxBytes) {
+            if (offset > maxBytes) {
+                *error = "bad hex: more than " + std::to_string(maxBytes) + " bytes";
+                return false;
+            }
+            if (offset < out->size() || (offset - out->size()) % previous.size() != 0) {
                 *error = lineError(i + 1, "offset " + hexOffset(offset) + " does not follow on from '*'");
                 return false;
             }

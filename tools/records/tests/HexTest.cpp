@@ -80,7 +80,9 @@ TEST(Hex, RepeatedLinesStopAtTheByteLimit) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_FALSE(parseHex("00000000  00 |.|\n*\nffffffffffff\n", &bytes, &error, 1024));
-    EXPECT_NE(error.find("does not follow on"), std::string::npos) << error;
+    EXPECT_EQ(error, "bad hex: more than 1024 bytes");
+    EXPECT_FALSE(parseHex("00000000  00 |.|\n*\n00000400  01 |.|\n", &bytes, &error, 1024));
+    EXPECT_EQ(error, "bad hex: more than 1024 bytes");
     EXPECT_TRUE(parseHex("00000000  00 |.|\n*\n00000400\n", &bytes, &error, 1024)) << error;
     EXPECT_EQ(bytes, std::vector<uint8_t>(1024, 0));
 }
