@@ -94,20 +94,16 @@ struct Options {
     std::vector<std::string> files;
 };
 
+// Decimal, or hex written "0x…".
 bool parseNumber(const std::string& text, uint64_t* value) {
+    if (text.size() > 1 && (text[1] == 'x' || text[1] == 'X')) return parseHexNumber(text, value);
     if (text.empty()) return false;
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     uint64_t v = 0;
-    for (size_t i = hex ? 2 : 0; i < text.size(); ++i) {
-        const char c = text[i];
-        unsigned d;
-        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-        else return false;
-        const unsigned base = hex ? 16 : 10;
-        if (v > (UINT64_MAX - d) / base) return false;
-        v = v * base + d;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const auto d = static_cast<uint64_t>(c - '0');
+        if (v > (UINT64_MAX - d) / 10) return false;
+        v = v * 10 + d;
     }
     *value = v;
     return true;

@@ -6,13 +6,6 @@
 namespace tavrel::records {
 namespace {
 
-int digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view trim(std::string_view s) {
@@ -23,16 +16,6 @@ std::string_view trim(std::string_view s) {
 
 std::string lineError(size_t line, const std::string& what) {
     return "bad hex: line " + std::to_string(line) + ": " + what;
-}
-
-std::string hexOffset(uint64_t v) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    do {
-        out.insert(out.begin(), kDigits[v & 0xF]);
-        v >>= 4;
-    } while (v != 0);
-    return "0x" + out;
 }
 
 // Appends the bytes of hex digit pairs in `s`, white space allowed between
@@ -47,7 +30,7 @@ bool appendDigits(std::string_view s, bool anywhere, std::vector<uint8_t>* out, 
             }
             continue;
         }
-        const int d = digit(c);
+        const int d = hexDigit(c);
         if (d < 0) {
             *what = std::string("'") + c + "' is not a hex digit";
             return false;
@@ -73,9 +56,9 @@ enum class Form { Plain, Canonical, Xxd };
 size_t offsetPrefix(std::string_view line, Form form, uint64_t* offset) {
     size_t n = 0;
     uint64_t v = 0;
-    while (n < line.size() && digit(line[n]) >= 0) {
+    while (n < line.size() && hexDigit(line[n]) >= 0) {
         if (n == 16) return 0;
-        v = v << 4 | static_cast<uint64_t>(digit(line[n]));
+        v = v << 4 | static_cast<uint64_t>(hexDigit(line[n]));
         ++n;
     }
     if (n == 0) return 0;
@@ -94,6 +77,43 @@ Form formOf(std::string_view first) {
 }
 
 }  // namespace
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string hexNumber(uint64_t value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return "0x" + digits;
+}
+
+std::string hexBytes(const uint8_t* p, size_t size) {
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        out += "0123456789abcdef"[p[i] >> 4];
+        out += "0123456789abcdef"[p[i] & 0xF];
+    }
+    return out;
+}
+
+bool parseHexNumber(std::string_view text, uint64_t* value) {
+    if (text.size() < 3 || text.size() > 18 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    uint64_t v = 0;
+    for (const char c : text.substr(2)) {
+        const int d = hexDigit(c);
+        if (d < 0) return false;
+        v = v << 4 | static_cast<uint64_t>(d);
+    }
+    *value = v;
+    return true;
+}
 
 bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error, size_t maxBytes) {
     out->clear();
@@ -156,13 +176,13 @@ bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* err
                 return false;
             }
             if (offset < out->size() || (offset - out->size()) % previous.size() != 0) {
-                *error = lineError(i + 1, "offset " + hexOffset(offset) + " does not follow on from '*'");
+                *error = lineError(i + 1, "offset " + hexNumber(offset) + " does not follow on from '*'");
                 return false;
             }
             while (out->size() < offset) out->insert(out->end(), previous.begin(), previous.end());
             repeat = false;
         } else if (offset != out->size()) {
-            *error = lineError(i + 1, "offset " + hexOffset(offset) + " where " + hexOffset(out->size()) +
+            *error = lineError(i + 1, "offset " + hexNumber(offset) + " where " + hexNumber(out->size()) +
                                           " follows on");
             return false;
         }

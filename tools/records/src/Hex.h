@@ -10,6 +10,15 @@
 
 namespace tavrel::records {
 
+// The value of one hex digit (either case), or -1.
+int hexDigit(char c);
+// "0x" and the value's lower-case digits, without leading zeros.
+std::string hexNumber(uint64_t value);
+// Two lower-case digits a byte, in memory order.
+std::string hexBytes(const uint8_t* p, size_t size);
+// A number written "0x…" or "0X…", with 1 to 16 digits.
+bool parseHexNumber(std::string_view text, uint64_t* value);
+
 // Reads one of three forms, told apart by the first non-blank line:
 //  - a dump with offsets and a character column in the form of
 //    `hexdump -C` ("00000010  0a 00 ... |....|"), or of `xxd`

@@ -6,30 +6,11 @@
 #include <limits>
 #include <string_view>
 
+#include "Hex.h"
 #include "Interface.h"
 
 namespace tavrel::records {
 namespace {
-
-std::string hexNumber(uint64_t value) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return "0x" + digits;
-}
-
-std::string hexBytes(const uint8_t* p, size_t size) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < size; ++i) {
-        out += kDigits[p[i] >> 4];
-        out += kDigits[p[i] & 0xF];
-    }
-    return out;
-}
 
 // Bytes as characters U+0000..U+00FF in UTF-8, trailing zero bytes left out.
 std::string bytesAsText(const uint8_t* p, size_t size) {
@@ -316,25 +297,6 @@ class Encoder {
         }
         storeBits(p, field.width, value);
         return true;
-    }
-
-    static bool parseHexNumber(const std::string& s, uint64_t* value) {
-        if (s.size() < 3 || s.size() > 18 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
-        uint64_t v = 0;
-        for (size_t i = 2; i < s.size(); ++i) {
-            const int digit = hexDigit(s[i]);
-            if (digit < 0) return false;
-            v = v << 4 | static_cast<uint64_t>(digit);
-        }
-        *value = v;
-        return true;
-    }
-
-    static int hexDigit(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
     }
 
     // Characters U+0000..U+00FF, one byte each; JSON strings arrive as
