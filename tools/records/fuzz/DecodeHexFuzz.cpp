@@ -30,7 +30,8 @@ std::string dump(const std::vector<uint8_t>& bytes, bool canonical) {
     for (size_t at = 0; at < bytes.size(); at += 16) {
         const size_t n = std::min<size_t>(16, bytes.size() - at);
         if (canonical && at >= 16 && n == 16 &&
-            std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at - 16), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+            std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at - 16),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at),
                        bytes.begin() + static_cast<std::ptrdiff_t>(at))) {
             if (!squeezed) out += "*\n";
             squeezed = true;
@@ -67,23 +68,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed) {
         for (const bool canonical : {true, false}) {
             std::vector<uint8_t> again;
-            fuzz::require(parseHex(dump(bytes, canonical), &again, &error, size_t{1} << 16) && again == bytes,
-                          canonical ? "the bytes read back differ from their hexdump -C form"
-                                    : "the bytes read back differ from their xxd form",
-                          error);
+            fuzz::require(
+                parseHex(dump(bytes, canonical), &again, &error, size_t{1} << 16) && again == bytes,
+                canonical ? "the bytes read back differ from their hexdump -C form"
+                          : "the bytes read back differ from their xxd form",
+                error);
         }
     }
     for (const RecordType& type : kRecordTypes) {
-        const fuzz::Run decoded = fuzz::run({"decode", "--hex", "--type", type.option, "--format", "json"}, text);
+        const fuzz::Run decoded =
+            fuzz::run({"decode", "--hex", "--type", type.option, "--format", "json"}, text);
         if (decoded.status != 0) {
-            fuzz::require(decoded.status == 2, "decode failed with a status other than 2", decoded.err);
+            fuzz::require(decoded.status == 2, "decode failed with a status other than 2",
+                          decoded.err);
             fuzz::expectCleanFailure(decoded);
             continue;
         }
         fuzz::require(parsed, "decode --hex accepted what the hex reader rejects", error);
         const std::string raw(bytes.begin(), bytes.end());
         const fuzz::Run back = fuzz::run({"encode", "--type", type.option}, decoded.out);
-        fuzz::require(back.status == 0 && back.out == raw, "decode --hex then encode differs from the hex", back.err);
+        fuzz::require(back.status == 0 && back.out == raw,
+                      "decode --hex then encode differs from the hex", back.err);
         fuzz::expectRecordsSurvive(type, raw);
     }
     return 0;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const RecordType& type : kRecordTypes) {
         const fuzz::Run encoded = fuzz::run({"encode", "--type", type.option}, text);
         if (encoded.status != 0) {
-            fuzz::require(encoded.status == 2, "encode failed with a status other than 2", encoded.err);
+            fuzz::require(encoded.status == 2, "encode failed with a status other than 2",
+                          encoded.err);
             fuzz::expectCleanFailure(encoded);
             continue;
         }

@@ -45,16 +45,19 @@ inline void expectRecordsSurvive(const RecordType& type, const std::string& byte
     const Run text = run({"decode", "--type", type.option}, bytes);
     require(text.status == 0 && !text.out.empty(), "decode as text failed", text.err);
     const Run interface = run({"decode", "--type", type.option, "--interface"}, bytes);
-    require(interface.status == 0 && !interface.out.empty(), "decode --interface failed", interface.err);
+    require(interface.status == 0 && !interface.out.empty(), "decode --interface failed",
+            interface.err);
     const Run check = run({"check", "--type", type.option}, bytes);
     require(check.status == 0 || check.status == 1, "check failed", check.err);
-    require((check.status == 0) == check.out.empty(), "check's status disagrees with its findings", check.out);
+    require((check.status == 0) == check.out.empty(), "check's status disagrees with its findings",
+            check.out);
 }
 
 // A failure is one line on the error stream and nothing on the output.
 inline void expectCleanFailure(const Run& r) {
     require(r.out.empty(), "a failed run wrote output", r.out);
-    require(r.err.size() > 1 && r.err.find('\n') == r.err.size() - 1, "a failed run's error is not one line", r.err);
+    require(r.err.size() > 1 && r.err.find('\n') == r.err.size() - 1,
+            "a failed run's error is not one line", r.err);
 }
 
 }  // namespace tavrel::records::fuzz

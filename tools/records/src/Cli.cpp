@@ -22,7 +22,11 @@ namespace {
 constexpr const char* kProgram = "tavrel-audio-records";
 
 enum Option : unsigned {
-    kFormat = 1, kInterface = 2, kHex = 4, kOffset = 8, kCount = 16,
+    kFormat = 1,
+    kInterface = 2,
+    kHex = 4,
+    kOffset = 8,
+    kCount = 16,
 };
 
 struct Command {
@@ -68,7 +72,8 @@ const Command kCommands[] = {
 
 std::string typeList() {
     std::string out;
-    for (const RecordType& type : kRecordTypes) out += (out.empty() ? "" : ", ") + std::string(type.option);
+    for (const RecordType& type : kRecordTypes)
+        out += (out.empty() ? "" : ", ") + std::string(type.option);
     return out;
 }
 
@@ -79,7 +84,9 @@ std::string toolHelp() {
            "  check    report what lies outside the data model\n"
            "  encode   JSON, as decode writes it, to raw records\n"
            "  diff     compare two inputs field by field\n"
-           "TYPE is one of: " + typeList() + ".\n"
+           "TYPE is one of: " +
+           typeList() +
+           ".\n"
            "Record sizes are those of the library's legacy records; multi-byte fields\n"
            "are in this machine's byte order. 'tavrel-audio-records COMMAND --help'\n"
            "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
@@ -190,8 +197,10 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
                 *error = prefix + arg + " '" + v + "' is not a number";
                 return false;
             }
-            if (arg == "--offset") o->offset = n;
-            else o->count = n;
+            if (arg == "--offset")
+                o->offset = n;
+            else
+                o->count = n;
         } else {
             *error = prefix + "unknown option '" + arg + "'";
             return false;
@@ -203,7 +212,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
         return false;
     }
     if (o->files.size() < o->command->minFiles || o->files.size() > o->command->maxFiles) {
-        *error = prefix + (o->command->maxFiles == 2 ? "needs two files" : "takes at most one file");
+        *error =
+            prefix + (o->command->maxFiles == 2 ? "needs two files" : "takes at most one file");
         return false;
     }
     if (o->interface && o->json) {
@@ -254,7 +264,8 @@ struct Input {
     uint64_t start = 0;  // of the first record, in the input's bytes
 };
 
-bool readRecords(const Options& o, const std::string& path, std::istream& in, Input* input, std::string* error) {
+bool readRecords(const Options& o, const std::string& path, std::istream& in, Input* input,
+                 std::string* error) {
     std::string data;
     if (!readAll(path, in, &data, error)) return false;
     const std::string name = inputName(path);
@@ -279,8 +290,9 @@ bool readRecords(const Options& o, const std::string& path, std::istream& in, In
     uint64_t count = available / size;
     if (o.count) {
         if (*o.count > count) {
-            *error = name + ": " + std::to_string(available) + " bytes from offset " + std::to_string(o.offset) +
-                     " hold fewer than " + std::to_string(*o.count) + " " + records;
+            *error = name + ": " + std::to_string(available) + " bytes from offset " +
+                     std::to_string(o.offset) + " hold fewer than " + std::to_string(*o.count) +
+                     " " + records;
             return false;
         }
         count = *o.count;
@@ -301,13 +313,16 @@ bool readRecords(const Options& o, const std::string& path, std::istream& in, In
     return true;
 }
 
-std::string inputPath(const Options& o, size_t i) { return i < o.files.size() ? o.files[i] : "-"; }
+std::string inputPath(const Options& o, size_t i) {
+    return i < o.files.size() ? o.files[i] : "-";
+}
 
 int decode(const Options& o, const Input& input, std::ostream& out) {
     const Table& table = *o.type->table;
     if (o.json) {
         Json all = Json::array();
-        for (size_t i = 0; i < input.records; ++i) all.push_back(decodeJson(table, &input.bytes[i * table.size]));
+        for (size_t i = 0; i < input.records; ++i)
+            all.push_back(decodeJson(table, &input.bytes[i * table.size]));
         out << formatJson(all);
         return 0;
     }
@@ -315,7 +330,8 @@ int decode(const Options& o, const Input& input, std::ostream& out) {
         const uint8_t* record = &input.bytes[i * table.size];
         const uint64_t first = input.start + i * table.size;
         if (i != 0) out << '\n';
-        out << table.name << " " << i << " (input bytes " << first << ".." << first + table.size - 1 << ")\n";
+        out << table.name << " " << i << " (input bytes " << first << ".." << first + table.size - 1
+            << ")\n";
         out << (o.interface ? interfaceText(*o.type, record) : decodeText(table, record));
     }
     return 0;
@@ -326,7 +342,8 @@ int checkRecords(const Options& o, const Input& input, std::ostream& out) {
     bool found = false;
     for (size_t i = 0; i < input.records; ++i) {
         for (const Finding& f : check(table, &input.bytes[i * table.size])) {
-            out << "record " << i << ", " << f.field << " (byte " << f.offset << "): " << f.what << '\n';
+            out << "record " << i << ", " << f.field << " (byte " << f.offset << "): " << f.what
+                << '\n';
             found = true;
         }
     }
@@ -337,14 +354,15 @@ int diffRecords(const Options& o, const Input& left, const Input& right, std::os
     const Table& table = *o.type->table;
     bool differ = false;
     if (left.records != right.records) {
-        out << "records: " << left.records << " in " << inputName(o.files[0]) << ", " << right.records << " in "
-            << inputName(o.files[1]) << '\n';
+        out << "records: " << left.records << " in " << inputName(o.files[0]) << ", "
+            << right.records << " in " << inputName(o.files[1]) << '\n';
         differ = true;
     }
     for (size_t i = 0; i < std::min(left.records, right.records); ++i) {
-        for (const Difference& d : diff(table, &left.bytes[i * table.size], &right.bytes[i * table.size])) {
-            out << "record " << i << ", " << d.field << " (bytes " << d.offset << ".." << d.offset + d.size - 1
-                << "): " << d.left << " -> " << d.right << '\n';
+        for (const Difference& d :
+             diff(table, &left.bytes[i * table.size], &right.bytes[i * table.size])) {
+            out << "record " << i << ", " << d.field << " (bytes " << d.offset << ".."
+                << d.offset + d.size - 1 << "): " << d.left << " -> " << d.right << '\n';
             differ = true;
         }
     }
@@ -361,7 +379,8 @@ bool encodeRecords(const Options& o, std::istream& in, std::string* bytes, std::
         json = Json::parse(data, nullptr, true, true);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
-        if (const size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+        if (const size_t close = what.find("] "); close != std::string::npos)
+            what.erase(0, close + 2);
         *error = name + ": bad JSON: " + what;
         return false;
     }
@@ -373,9 +392,10 @@ bool encodeRecords(const Options& o, std::istream& in, std::string* bytes, std::
     const Table& table = *o.type->table;
     std::vector<uint8_t> record(table.size);
     for (size_t i = 0; i < json.size(); ++i) {
-        std::string what;
-        if (!encodeJson(table, json[i], record.data(), &what)) {
-            *error = name + ": record " + std::to_string(i) + ", " + what;
+        EncodeError failure;
+        if (!encodeJson(table, json[i], record.data(), &failure)) {
+            *error = name + ": record " + std::to_string(i) +
+                     (failure.field.empty() ? "" : ", " + failure.field) + ": " + failure.what;
             return false;
         }
         bytes->append(record.begin(), record.end());
@@ -406,7 +426,8 @@ int runCommand(const Options& o, std::istream& in, std::ostream& out, std::strin
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
     const auto fail = [&err](const std::string& message) {
         err << kProgram << ": " << message << '\n';
         return 2;

@@ -14,6 +14,7 @@ namespace tavrel::records {
 // input from `in`. Writes results to `out` and an error, one line, to `err`.
 // Returns the exit status: 0 done (clean, equal), 1 findings or differences,
 // 2 an error.
-int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err);
 
 }  // namespace tavrel::records

@@ -20,35 +20,42 @@ constexpr bool signedType() {
     }
 }
 
+// The member's declared type, and the type of one of its entries.
 #define TAVREL_MEMBER(R, f) std::remove_reference_t<decltype(std::declval<R&>().f)>
 #define TAVREL_ENTRY(R, f) std::remove_extent_t<TAVREL_MEMBER(R, f)>
 
+constexpr Field field(const char* name, size_t offset, size_t width, Kind kind, bool isSigned,
+                      size_t entries = 1, const char* count = nullptr,
+                      const Table* record = nullptr, const Arm* arms = nullptr,
+                      const char* selector = nullptr) {
+    return Field{name, offset, width, kind, isSigned, entries, count, record, arms, selector};
+}
+
+// clang-format off
 // One field, its width and signedness from its declared type.
-#define SCALAR(R, f, kind)                                                              \
-    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::kind,                \
-          signedType<TAVREL_MEMBER(R, f)>(), 1, nullptr, nullptr, nullptr, nullptr}
-// A fixed array of numbers, bounded by the Count field `countName` or by
+#define SCALAR(R, f, kind) \
+    field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::kind, signedType<TAVREL_MEMBER(R, f)>())
+// A fixed array of numbers, bounded by the Count field `countName`, or by
 // nothing (nullptr): every entry is then meaningful.
-#define ARRAY(R, f, kind, countName)                                                   \
-    Field{#f, offsetof(R, f), sizeof(TAVREL_ENTRY(R, f)), Kind::kind,                 \
-          signedType<TAVREL_ENTRY(R, f)>(), std::extent_v<TAVREL_MEMBER(R, f)>,        \
-          countName, nullptr, nullptr, nullptr}
+#define ARRAY(R, f, kind, countName) \
+    field(#f, offsetof(R, f), sizeof(TAVREL_ENTRY(R, f)), Kind::kind, signedType<TAVREL_ENTRY(R, f)>(), \
+          std::extent_v<TAVREL_MEMBER(R, f)>, countName)
 // Bytes taken as one value: text, or padding.
-#define BLOCK(R, f, kind)                                                               \
-    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::kind, false, 1,       \
-          nullptr, nullptr, nullptr, nullptr}
-#define RECORD(R, f, table)                                                             \
-    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::Record, false, 1,     \
-          nullptr, &table, nullptr, nullptr}
-#define RECORDS(R, f, table, countName)                                                 \
-    Field{#f, offsetof(R, f), sizeof(TAVREL_ENTRY(R, f)), Kind::Record, false,        \
-          std::extent_v<TAVREL_MEMBER(R, f)>, countName, &table, nullptr, nullptr}
-#define UNION(R, f, arms, selector)                                                     \
-    Field{#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::Union, false, 1,      \
-          nullptr, nullptr, arms, selector}
+#define BLOCK(R, f, kind) \
+    field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::kind, false)
+#define RECORD(R, f, table) \
+    field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::Record, false, 1, nullptr, &table)
+#define RECORDS(R, f, table, countName) \
+    field(#f, offsetof(R, f), sizeof(TAVREL_ENTRY(R, f)), Kind::Record, false, \
+          std::extent_v<TAVREL_MEMBER(R, f)>, countName, &table)
+#define UNION(R, f, arms, selector) \
+    field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::Union, false, 1, nullptr, nullptr, \
+          arms, selector)
+// clang-format on
 
 template <size_t N>
-constexpr Table table(const char* name, size_t size, const Field (&fields)[N], RuleFn rule = nullptr) {
+constexpr Table table(const char* name, size_t size, const Field (&fields)[N],
+                      RuleFn rule = nullptr) {
     return Table{name, size, fields, N, rule};
 }
 
@@ -96,33 +103,24 @@ const Table kOffload =
     table("audio_offload_info_t", sizeof(audio_offload_info_t), kOffloadFields, offloadHeader);
 
 const Field kConfigFields[] = {
-    SCALAR(audio_config, sample_rate, Number),
-    SCALAR(audio_config, channel_mask, Hex),
-    SCALAR(audio_config, format, Hex),
-    BLOCK(audio_config, pad0_, Padding),
-    RECORD(audio_config, offload, kOffload),
-    SCALAR(audio_config, frames, Number),
+    SCALAR(audio_config, sample_rate, Number), SCALAR(audio_config, channel_mask, Hex),
+    SCALAR(audio_config, format, Hex),         BLOCK(audio_config, pad0_, Padding),
+    RECORD(audio_config, offload, kOffload),   SCALAR(audio_config, frames, Number),
     BLOCK(audio_config, pad1_, Padding),
 };
 const Table kConfig = table("audio_config", sizeof(audio_config), kConfigFields);
 
 const Field kGainFields[] = {
-    SCALAR(audio_gain, mode, Hex),
-    SCALAR(audio_gain, channel_mask, Hex),
-    SCALAR(audio_gain, low, Number),
-    SCALAR(audio_gain, high, Number),
-    SCALAR(audio_gain, initial, Number),
-    SCALAR(audio_gain, step, Number),
-    SCALAR(audio_gain, ramp_min, Number),
-    SCALAR(audio_gain, ramp_max, Number),
+    SCALAR(audio_gain, mode, Hex),        SCALAR(audio_gain, channel_mask, Hex),
+    SCALAR(audio_gain, low, Number),      SCALAR(audio_gain, high, Number),
+    SCALAR(audio_gain, initial, Number),  SCALAR(audio_gain, step, Number),
+    SCALAR(audio_gain, ramp_min, Number), SCALAR(audio_gain, ramp_max, Number),
 };
 const Table kGain = table("audio_gain", sizeof(audio_gain), kGainFields);
 
 const Field kGainConfigFields[] = {
-    SCALAR(audio_gain_config, index, Number),
-    SCALAR(audio_gain_config, mode, Hex),
-    SCALAR(audio_gain_config, channel_mask, Hex),
-    ARRAY(audio_gain_config, values, Number, nullptr),
+    SCALAR(audio_gain_config, index, Number),     SCALAR(audio_gain_config, mode, Hex),
+    SCALAR(audio_gain_config, channel_mask, Hex), ARRAY(audio_gain_config, values, Number, nullptr),
     SCALAR(audio_gain_config, ramp, Number),
 };
 const Table kGainConfig = table("audio_gain_config", sizeof(audio_gain_config), kGainConfigFields);
@@ -134,7 +132,8 @@ const Field kDeviceArmFields[] = {
     SCALAR(audio_port_device_ext, type, Hex),
     BLOCK(audio_port_device_ext, address, Chars),
 };
-const Table kDeviceArm = table("audio_port_device_ext", sizeof(audio_port_device_ext), kDeviceArmFields);
+const Table kDeviceArm =
+    table("audio_port_device_ext", sizeof(audio_port_device_ext), kDeviceArmFields);
 
 const Field kSessionArmFields[] = {
     SCALAR(audio_port_session_ext, session, Number),
@@ -155,7 +154,8 @@ const Field kPortMixArmFields[] = {
     SCALAR(audio_port_mix_ext, io, Number),
     SCALAR(audio_port_mix_ext, extra, Number),
 };
-const Table kPortMixArm = table("audio_port_mix_ext", sizeof(audio_port_mix_ext), kPortMixArmFields);
+const Table kPortMixArm =
+    table("audio_port_mix_ext", sizeof(audio_port_mix_ext), kPortMixArmFields);
 
 const Arm kConfigArms[] = {
     {TAVREL_PORT_TYPE_DEVICE, "device", &kDeviceArm},
@@ -185,43 +185,32 @@ const Table kPortConfig = table("audio_port_config", sizeof(audio_port_config), 
 
 // A port's own configuration describes the same port: the same type.
 void configTypeMatches(const uint8_t* record, std::vector<Finding>* out) {
-    const uint64_t type = loadUnsigned(record + offsetof(audio_port, type), sizeof(audio_port_type_t));
+    const uint64_t type =
+        loadUnsigned(record + offsetof(audio_port, type), sizeof(audio_port_type_t));
     constexpr size_t kConfigType = offsetof(audio_port, config) + offsetof(audio_port_config, type);
     const uint64_t configType = loadUnsigned(record + kConfigType, sizeof(audio_port_type_t));
     if (configType != type)
         out->push_back({kConfigType, "config.type",
-                        "configuration type " + std::to_string(configType) + " differs from port type " +
-                            std::to_string(type)});
+                        "configuration type " + std::to_string(configType) +
+                            " differs from port type " + std::to_string(type)});
 }
 
 const Field kPortFields[] = {
-    SCALAR(audio_port, id, Number),
-    SCALAR(audio_port, role, Role),
-    SCALAR(audio_port, type, Type),
-    BLOCK(audio_port, name, Name),
-    SCALAR(audio_port, rate_count, Count),
-    ARRAY(audio_port, rates, Number, "rate_count"),
-    SCALAR(audio_port, mask_count, Count),
-    ARRAY(audio_port, masks, Hex, "mask_count"),
-    SCALAR(audio_port, format_count, Count),
-    ARRAY(audio_port, formats, Hex, "format_count"),
-    SCALAR(audio_port, gain_count, Count),
-    RECORDS(audio_port, gains, kGain, "gain_count"),
-    RECORD(audio_port, config, kPortConfig),
-    UNION(audio_port, ext, kPortArms, "type"),
+    SCALAR(audio_port, id, Number),          SCALAR(audio_port, role, Role),
+    SCALAR(audio_port, type, Type),          BLOCK(audio_port, name, Name),
+    SCALAR(audio_port, rate_count, Count),   ARRAY(audio_port, rates, Number, "rate_count"),
+    SCALAR(audio_port, mask_count, Count),   ARRAY(audio_port, masks, Hex, "mask_count"),
+    SCALAR(audio_port, format_count, Count), ARRAY(audio_port, formats, Hex, "format_count"),
+    SCALAR(audio_port, gain_count, Count),   RECORDS(audio_port, gains, kGain, "gain_count"),
+    RECORD(audio_port, config, kPortConfig), UNION(audio_port, ext, kPortArms, "type"),
 };
 const Table kPort = table("audio_port", sizeof(audio_port), kPortFields, configTypeMatches);
 
 }  // namespace
 
 const RecordType kRecordTypes[7] = {
-    {"port", &kPort},
-    {"port-config", &kPortConfig},
-    {"config", &kConfig},
-    {"offload", &kOffload},
-    {"gain", &kGain},
-    {"gain-config", &kGainConfig},
-    {"uuid", &kUuid},
+    {"port", &kPort}, {"port-config", &kPortConfig}, {"config", &kConfig}, {"offload", &kOffload},
+    {"gain", &kGain}, {"gain-config", &kGainConfig}, {"uuid", &kUuid},
 };
 
 const RecordType* findRecordType(std::string_view option) {
@@ -238,28 +227,69 @@ const Field* Table::find(std::string_view fieldName) const {
 
 uint64_t loadUnsigned(const uint8_t* p, size_t width) {
     switch (width) {
-        case 1: return *p;
-        case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
-        case 4: { uint32_t v; std::memcpy(&v, p, 4); return v; }
-        default: { uint64_t v; std::memcpy(&v, p, 8); return v; }
+        case 1:
+            return *p;
+        case 2: {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case 4: {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        default: {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            return v;
+        }
     }
 }
 
 int64_t loadSigned(const uint8_t* p, size_t width) {
     switch (width) {
-        case 1: { int8_t v; std::memcpy(&v, p, 1); return v; }
-        case 2: { int16_t v; std::memcpy(&v, p, 2); return v; }
-        case 4: { int32_t v; std::memcpy(&v, p, 4); return v; }
-        default: { int64_t v; std::memcpy(&v, p, 8); return v; }
+        case 1: {
+            int8_t v;
+            std::memcpy(&v, p, 1);
+            return v;
+        }
+        case 2: {
+            int16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case 4: {
+            int32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        default: {
+            int64_t v;
+            std::memcpy(&v, p, 8);
+            return v;
+        }
     }
 }
 
 void storeBits(uint8_t* p, size_t width, uint64_t bits) {
     switch (width) {
-        case 1: *p = static_cast<uint8_t>(bits); break;
-        case 2: { const auto v = static_cast<uint16_t>(bits); std::memcpy(p, &v, 2); break; }
-        case 4: { const auto v = static_cast<uint32_t>(bits); std::memcpy(p, &v, 4); break; }
-        default: std::memcpy(p, &bits, 8); break;
+        case 1:
+            *p = static_cast<uint8_t>(bits);
+            break;
+        case 2: {
+            const auto v = static_cast<uint16_t>(bits);
+            std::memcpy(p, &v, 2);
+            break;
+        }
+        case 4: {
+            const auto v = static_cast<uint32_t>(bits);
+            std::memcpy(p, &v, 4);
+            break;
+        }
+        default:
+            std::memcpy(p, &bits, 8);
+            break;
     }
 }
 
@@ -296,12 +326,13 @@ bool allZero(const uint8_t* p, size_t size) {
 }
 
 bool knownRole(uint64_t role) {
-    return role == TAVREL_PORT_ROLE_NONE || role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
+    return role == TAVREL_PORT_ROLE_NONE || role == TAVREL_PORT_ROLE_SOURCE ||
+           role == TAVREL_PORT_ROLE_SINK;
 }
 
 bool knownType(uint64_t type) {
-    return type == TAVREL_PORT_TYPE_NONE || type == TAVREL_PORT_TYPE_DEVICE || type == TAVREL_PORT_TYPE_MIX ||
-           type == TAVREL_PORT_TYPE_SESSION;
+    return type == TAVREL_PORT_TYPE_NONE || type == TAVREL_PORT_TYPE_DEVICE ||
+           type == TAVREL_PORT_TYPE_MIX || type == TAVREL_PORT_TYPE_SESSION;
 }
 
 }  // namespace tavrel::records

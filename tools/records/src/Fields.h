@@ -42,15 +42,15 @@ struct Arm {
 
 struct Field {
     const char* name;
-    size_t offset;        // from the start of the enclosing table's record
-    size_t width;         // of one entry; the whole field for a union
+    size_t offset;  // from the start of the enclosing table's record
+    size_t width;   // of one entry; the whole field for a union
     Kind kind;
-    bool isSigned;        // numbers: two's complement
-    size_t entries;       // 1, or the capacity of a fixed array
-    const char* count;    // the Count field bounding this array, or null
-    const Table* record;  // Record: the nested record
-    const Arm* arms;      // Union: its arms, ending at a null name
-    const char* selector; // Union: the sibling field that selects the arm
+    bool isSigned;         // numbers: two's complement
+    size_t entries;        // 1, or the capacity of a fixed array
+    const char* count;     // the Count field bounding this array, or null
+    const Table* record;   // Record: the nested record
+    const Arm* arms;       // Union: its arms, ending at a null name
+    const char* selector;  // Union: the sibling field that selects the arm
 
     bool isArray() const { return entries > 1 || count != nullptr; }
     size_t size() const { return width * entries; }
@@ -74,7 +74,7 @@ struct Table {
     size_t size;
     const Field* fields;
     size_t fieldCount;
-    RuleFn rule;       // or null
+    RuleFn rule;  // or null
 
     const Field* begin() const { return fields; }
     const Field* end() const { return fields + fieldCount; }

@@ -6,7 +6,9 @@
 namespace tavrel::records {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -104,7 +106,8 @@ std::string hexBytes(const uint8_t* p, size_t size) {
 }
 
 bool parseHexNumber(std::string_view text, uint64_t* value) {
-    if (text.size() < 3 || text.size() > 18 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    if (text.size() < 3 || text.size() > 18 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return false;
     uint64_t v = 0;
     for (const char c : text.substr(2)) {
         const int d = hexDigit(c);
@@ -115,7 +118,8 @@ bool parseHexNumber(std::string_view text, uint64_t* value) {
     return true;
 }
 
-bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error, size_t maxBytes) {
+bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error,
+              size_t maxBytes) {
     out->clear();
     std::vector<std::string_view> lines;
     for (size_t start = 0; start <= text.size();) {
@@ -176,14 +180,15 @@ bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* err
                 return false;
             }
             if (offset < out->size() || (offset - out->size()) % previous.size() != 0) {
-                *error = lineError(i + 1, "offset " + hexNumber(offset) + " does not follow on from '*'");
+                *error = lineError(i + 1,
+                                   "offset " + hexNumber(offset) + " does not follow on from '*'");
                 return false;
             }
             while (out->size() < offset) out->insert(out->end(), previous.begin(), previous.end());
             repeat = false;
         } else if (offset != out->size()) {
-            *error = lineError(i + 1, "offset " + hexNumber(offset) + " where " + hexNumber(out->size()) +
-                                          " follows on");
+            *error = lineError(i + 1, "offset " + hexNumber(offset) + " where " +
+                                          hexNumber(out->size()) + " follows on");
             return false;
         }
         std::string_view data = line.substr(prefix);

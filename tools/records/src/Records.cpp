@@ -47,12 +47,17 @@ const Field* listOf(const Table& table, const Field& count) {
 // union, as text.
 std::string valueText(const Field& field, const uint8_t* p) {
     switch (field.kind) {
-        case Kind::Hex: return hexNumber(loadUnsigned(p, field.width));
-        case Kind::Role: return roleText(loadUnsigned(p, field.width));
-        case Kind::Type: return typeText(loadUnsigned(p, field.width));
+        case Kind::Hex:
+            return hexNumber(loadUnsigned(p, field.width));
+        case Kind::Role:
+            return roleText(loadUnsigned(p, field.width));
+        case Kind::Type:
+            return typeText(loadUnsigned(p, field.width));
         case Kind::Name:
-        case Kind::Chars: return quoted(p, field.width);
-        case Kind::Padding: return hexBytes(p, field.width);
+        case Kind::Chars:
+            return quoted(p, field.width);
+        case Kind::Padding:
+            return hexBytes(p, field.width);
         default:
             return field.isSigned ? std::to_string(loadSigned(p, field.width))
                                   : std::to_string(loadUnsigned(p, field.width));
@@ -92,8 +97,10 @@ std::string listText(const Table& table, const Field& field, const uint8_t* reco
                std::memcmp(entry(i), entry(i + run), field.width) == 0)
             ++run;
         if (run < 3) run = 1;
-        if (i != 0) out += i == used && field.count != nullptr ? " | " : ", ";
-        else if (used == 0 && field.count != nullptr) out += "| ";
+        if (i != 0)
+            out += i == used && field.count != nullptr ? " | " : ", ";
+        else if (used == 0 && field.count != nullptr)
+            out += "| ";
         out += valueText(field, entry(i));
         if (run > 1) out += " (" + std::to_string(run) + " times)";
         i += run;
@@ -131,7 +138,9 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
                 for (size_t i = 0, used = usedEntries(table, field, record),
                             shown = shownEntries(table, field, record);
                      i < shown; ++i) {
-                    if (i >= used) lines->add(offset + i * field.width, entryPath(path, i), "(beyond " + std::string(field.count) + ")");
+                    if (i >= used)
+                        lines->add(offset + i * field.width, entryPath(path, i),
+                                   "(beyond " + std::string(field.count) + ")");
                     textFields(*field.record, p + i * field.width, offset + i * field.width,
                                entryPath(path, i) + ".", lines);
                 }
@@ -144,8 +153,11 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
                     rest = arm->table->size;
                 }
                 if (!allZero(p + rest, field.width - rest))
-                    lines->add(offset + rest, path + (arm != nullptr ? " after the " + std::string(arm->name) + " arm" : ""),
-                               hexBytes(p + rest, field.width - rest));
+                    lines->add(
+                        offset + rest,
+                        path +
+                            (arm != nullptr ? " after the " + std::string(arm->name) + " arm" : ""),
+                        hexBytes(p + rest, field.width - rest));
                 break;
             }
             case Kind::Padding:
@@ -163,7 +175,8 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
                 break;
             }
             default:
-                lines->add(offset, path, field.isArray() ? listText(table, field, record) : valueText(field, p));
+                lines->add(offset, path,
+                           field.isArray() ? listText(table, field, record) : valueText(field, p));
                 break;
         }
     }
@@ -174,8 +187,10 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
 Json valueJson(const Field& field, const uint8_t* p) {
     switch (field.kind) {
         case Kind::Name:
-        case Kind::Chars: return bytesAsText(p, field.width);
-        case Kind::Padding: return hexBytes(p, field.width);
+        case Kind::Chars:
+            return bytesAsText(p, field.width);
+        case Kind::Padding:
+            return hexBytes(p, field.width);
         default:
             if (field.isSigned) return loadSigned(p, field.width);
             return loadUnsigned(p, field.width);
@@ -191,7 +206,8 @@ Json jsonFields(const Table& table, const uint8_t* record) {
             const Arm* arm = selectedArm(table, field, record);
             const size_t rest = arm != nullptr ? arm->table->size : 0;
             if (arm != nullptr) ext[arm->name] = jsonFields(*arm->table, p);
-            if (!allZero(p + rest, field.width - rest)) ext["unused"] = hexBytes(p + rest, field.width - rest);
+            if (!allZero(p + rest, field.width - rest))
+                ext["unused"] = hexBytes(p + rest, field.width - rest);
             out[field.name] = ext;
         } else if (field.kind == Kind::Padding) {
             if (!allZero(p, field.width)) out[field.name] = valueJson(field, p);
@@ -216,12 +232,15 @@ Json jsonFields(const Table& table, const uint8_t* record) {
 
 class Encoder {
   public:
-    explicit Encoder(std::string* error) : mError(error) {}
+    explicit Encoder(EncodeError* error) : mError(error) {}
 
     bool record(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
-        if (!json.is_object()) return fail(prefix.empty() ? "record" : prefix.substr(0, prefix.size() - 1), "is not an object");
+        if (!json.is_object())
+            return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
+                        "is not an object");
         for (const auto& item : json.items())
-            if (table.find(item.key()) == nullptr) return fail(prefix + item.key(), "is not a field of " + std::string(table.name));
+            if (table.find(item.key()) == nullptr)
+                return fail(prefix + item.key(), "is not a field of " + std::string(table.name));
         for (const Field& field : table) {
             const auto it = json.find(field.name);
             if (it == json.end()) continue;
@@ -231,7 +250,8 @@ class Encoder {
     }
 
   private:
-    bool field(const Table& table, const Field& field, const Json& json, uint8_t* record, const std::string& path) {
+    bool field(const Table& table, const Field& field, const Json& json, uint8_t* record,
+               const std::string& path) {
         uint8_t* p = record + field.offset;
         if (field.kind == Kind::Union) return unionArm(table, field, json, record, path);
         if (field.kind == Kind::Padding) return bytes(json, p, field.width, path);
@@ -241,12 +261,15 @@ class Encoder {
         }
         if (!json.is_array()) return fail(path, "is not a list");
         if (json.size() > field.entries)
-            return fail(path, "has " + std::to_string(json.size()) + " entries, more than its capacity " +
+            return fail(path, "has " + std::to_string(json.size()) +
+                                  " entries, more than its capacity " +
                                   std::to_string(field.entries));
         for (size_t i = 0; i < json.size(); ++i) {
             uint8_t* entry = p + i * field.width;
-            const bool ok = field.kind == Kind::Record ? this->record(*field.record, json[i], entry, entryPath(path, i) + ".")
-                                                       : value(field, json[i], entry, entryPath(path, i));
+            const bool ok =
+                field.kind == Kind::Record
+                    ? this->record(*field.record, json[i], entry, entryPath(path, i) + ".")
+                    : value(field, json[i], entry, entryPath(path, i));
             if (!ok) return false;
         }
         return true;
@@ -254,43 +277,55 @@ class Encoder {
 
     // The arm is the one the record's type (encoded before, as it comes
     // first) selects; the bytes after it are "unused".
-    bool unionArm(const Table& table, const Field& field, const Json& json, uint8_t* record, const std::string& path) {
+    bool unionArm(const Table& table, const Field& field, const Json& json, uint8_t* record,
+                  const std::string& path) {
         if (!json.is_object()) return fail(path, "is not an object");
         const Arm* arm = selectedArm(table, field, record);
         const size_t rest = arm != nullptr ? arm->table->size : 0;
         uint8_t* p = record + field.offset;
         for (const auto& item : json.items()) {
             if (item.key() == "unused") {
-                if (!bytes(item.value(), p + rest, field.width - rest, path + ".unused")) return false;
+                if (!bytes(item.value(), p + rest, field.width - rest, path + ".unused"))
+                    return false;
             } else if (arm != nullptr && item.key() == arm->name) {
-                if (!this->record(*arm->table, item.value(), p, path + "." + arm->name + ".")) return false;
+                if (!this->record(*arm->table, item.value(), p, path + "." + arm->name + "."))
+                    return false;
             } else {
                 const std::string type = std::to_string(fieldValue(table, record, field.selector));
-                return fail(path + "." + item.key(), arm != nullptr ? "is not the arm " + std::string(arm->name) + " that " + field.selector + " " + type + " selects"
-                                                                    : "is not an arm: " + std::string(field.selector) + " " + type + " selects none");
+                return fail(path + "." + item.key(),
+                            arm != nullptr ? "is not the arm " + std::string(arm->name) + " that " +
+                                                 field.selector + " " + type + " selects"
+                                           : "is not an arm: " + std::string(field.selector) + " " +
+                                                 type + " selects none");
             }
         }
         return true;
     }
 
     bool value(const Field& field, const Json& json, uint8_t* p, const std::string& path) {
-        if (field.kind == Kind::Name || field.kind == Kind::Chars) return text(json, p, field.width, path);
+        if (field.kind == Kind::Name || field.kind == Kind::Chars)
+            return text(json, p, field.width, path);
         const unsigned bits = static_cast<unsigned>(field.width * 8);
         const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
         uint64_t value = 0;
         if (json.is_string()) {
             const std::string& s = json.get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
-                return fail(path, "\"" + s + "\" is not a " + std::to_string(bits) + "-bit hex value");
+                return fail(path,
+                            "\"" + s + "\" is not a " + std::to_string(bits) + "-bit hex value");
         } else if (json.is_number_unsigned()) {
             value = json.get<uint64_t>();
             const uint64_t max = field.isSigned ? mask >> 1 : mask;
-            if (value > max) return fail(path, json.dump() + " is out of range (at most " + std::to_string(max) + ")");
+            if (value > max)
+                return fail(path,
+                            json.dump() + " is out of range (at most " + std::to_string(max) + ")");
         } else if (json.is_number_integer()) {
             const int64_t v = json.get<int64_t>();
-            const int64_t min = bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
+            const int64_t min =
+                bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
             if (!field.isSigned || v < min)
-                return fail(path, json.dump() + " is out of range (at least " + std::to_string(field.isSigned ? min : 0) + ")");
+                return fail(path, json.dump() + " is out of range (at least " +
+                                      std::to_string(field.isSigned ? min : 0) + ")");
             value = static_cast<uint64_t>(v) & mask;
         } else {
             return fail(path, json.dump() + " is not an integer");
@@ -311,12 +346,14 @@ class Encoder {
             if (c >= 0x80) {
                 if ((c & 0xFE) != 0xC2 || i + 1 >= s.size())
                     return fail(path, "holds a character above U+00FF, which is no single byte");
-                byte = static_cast<uint8_t>((c & 0x03) << 6 | (static_cast<uint8_t>(s[i + 1]) & 0x3F));
+                byte =
+                    static_cast<uint8_t>((c & 0x03) << 6 | (static_cast<uint8_t>(s[i + 1]) & 0x3F));
                 i += 2;
             } else {
                 ++i;
             }
-            if (n >= width) return fail(path, "is longer than its " + std::to_string(width) + " bytes");
+            if (n >= width)
+                return fail(path, "is longer than its " + std::to_string(width) + " bytes");
             p[n] = byte;
         }
         return true;
@@ -326,7 +363,8 @@ class Encoder {
         if (!json.is_string()) return fail(path, "is not a string of hex digits");
         const std::string& s = json.get_ref<const std::string&>();
         if (s.size() % 2 != 0) return fail(path, "has an odd number of hex digits");
-        if (s.size() > 2 * width) return fail(path, "is longer than its " + std::to_string(width) + " bytes");
+        if (s.size() > 2 * width)
+            return fail(path, "is longer than its " + std::to_string(width) + " bytes");
         for (size_t i = 0; i < s.size(); i += 2) {
             const int high = hexDigit(s[i]), low = hexDigit(s[i + 1]);
             if (high < 0 || low < 0) return fail(path, "is not a string of hex digits");
@@ -336,11 +374,11 @@ class Encoder {
     }
 
     bool fail(const std::string& path, const std::string& what) {
-        *mError = path + ": " + what;
+        *mError = {path, what};
         return false;
     }
 
-    std::string* mError;
+    EncodeError* mError;
 };
 
 // --- Check
@@ -362,19 +400,24 @@ class Checker {
             const uint64_t value = field.width <= 8 ? loadUnsigned(p, field.width) : 0;
             switch (field.kind) {
                 case Kind::Role:
-                    if (!knownRole(value)) add(offset, path, "unknown role " + std::to_string(value));
+                    if (!knownRole(value))
+                        add(offset, path, "unknown role " + std::to_string(value));
                     break;
                 case Kind::Type:
-                    if (!knownType(value)) add(offset, path, "unknown type " + std::to_string(value));
+                    if (!knownType(value))
+                        add(offset, path, "unknown type " + std::to_string(value));
                     break;
                 case Kind::Count: {
                     const Field* list = listOf(table, field);
                     if (list != nullptr && value > list->entries)
-                        add(offset, path, std::to_string(value) + " is above the capacity " + std::to_string(list->entries));
+                        add(offset, path,
+                            std::to_string(value) + " is above the capacity " +
+                                std::to_string(list->entries));
                     break;
                 }
                 case Kind::Name:
-                    if (std::memchr(p, 0, field.width) == nullptr) add(offset, path, "has no terminating zero byte");
+                    if (std::memchr(p, 0, field.width) == nullptr)
+                        add(offset, path, "has no terminating zero byte");
                     break;
                 case Kind::Padding:
                     if (!allZero(p, field.width)) add(offset, path, "padding is not zero");
@@ -382,12 +425,15 @@ class Checker {
                 case Kind::Union: {
                     const Arm* arm = selectedArm(table, field, record);
                     const size_t rest = arm != nullptr ? arm->table->size : 0;
-                    if (arm != nullptr) this->record(*arm->table, p, offset, path + "." + arm->name + ".");
+                    if (arm != nullptr)
+                        this->record(*arm->table, p, offset, path + "." + arm->name + ".");
                     if (!allZero(p + rest, field.width - rest))
                         add(offset + rest, path,
-                            arm != nullptr ? "bytes after the " + std::string(arm->name) + " arm are not zero"
-                                           : "type " + std::to_string(fieldValue(table, record, field.selector)) +
-                                                 " selects no arm, and the bytes are not zero");
+                            arm != nullptr
+                                ? "bytes after the " + std::string(arm->name) + " arm are not zero"
+                                : "type " +
+                                      std::to_string(fieldValue(table, record, field.selector)) +
+                                      " selects no arm, and the bytes are not zero");
                     break;
                 }
                 default:
@@ -404,7 +450,8 @@ class Checker {
                 for (size_t i = used; i < field.entries; ++i) {
                     if (allZero(p + i * field.width, field.width)) continue;
                     add(offset + i * field.width, entryPath(path, i),
-                        "entries beyond " + std::string(field.count) + " " + std::to_string(used) + " are not zero");
+                        "entries beyond " + std::string(field.count) + " " + std::to_string(used) +
+                            " are not zero");
                     break;
                 }
             }
@@ -412,7 +459,9 @@ class Checker {
     }
 
   private:
-    void add(size_t offset, const std::string& field, const std::string& what) { mOut->push_back({offset, field, what}); }
+    void add(size_t offset, const std::string& field, const std::string& what) {
+        mOut->push_back({offset, field, what});
+    }
 
     std::vector<Finding>* mOut;
 };
@@ -423,7 +472,8 @@ class Differ {
   public:
     explicit Differ(std::vector<Difference>* out) : mOut(out) {}
 
-    void record(const Table& table, const uint8_t* a, const uint8_t* b, size_t base, const std::string& prefix) {
+    void record(const Table& table, const uint8_t* a, const uint8_t* b, size_t base,
+                const std::string& prefix) {
         for (const Field& field : table) {
             const size_t offset = base + field.offset;
             const std::string path = prefix + field.name;
@@ -433,12 +483,14 @@ class Differ {
                 unionArms(table, field, a, b, offset, path);
             } else if (field.kind == Kind::Record) {
                 for (size_t i = 0; i < field.entries; ++i)
-                    record(*field.record, pa + i * field.width, pb + i * field.width, offset + i * field.width,
+                    record(*field.record, pa + i * field.width, pb + i * field.width,
+                           offset + i * field.width,
                            (field.isArray() ? entryPath(path, i) : path) + ".");
             } else {
                 for (size_t i = 0; i < field.entries; ++i)
-                    leaf(field.isArray() ? entryPath(path, i) : path, offset + i * field.width, field.width,
-                         pa + i * field.width, pb + i * field.width, [&field](const uint8_t* p) { return valueText(field, p); });
+                    leaf(field.isArray() ? entryPath(path, i) : path, offset + i * field.width,
+                         field.width, pa + i * field.width, pb + i * field.width,
+                         [&field](const uint8_t* p) { return valueText(field, p); });
             }
         }
     }
@@ -447,29 +499,32 @@ class Differ {
     // Both arms alike: field by field, then the bytes after the arm. Arms
     // that differ (the types differ) have no fields in common: the whole
     // extension, each side as its own arm.
-    void unionArms(const Table& table, const Field& field, const uint8_t* a, const uint8_t* b, size_t offset,
-                   const std::string& path) {
+    void unionArms(const Table& table, const Field& field, const uint8_t* a, const uint8_t* b,
+                   size_t offset, const std::string& path) {
         const Arm* armA = selectedArm(table, field, a);
         const Arm* armB = selectedArm(table, field, b);
         const uint8_t* pa = a + field.offset;
         const uint8_t* pb = b + field.offset;
         if (armA == armB) {
             const size_t rest = armA != nullptr ? armA->table->size : 0;
-            if (armA != nullptr) record(*armA->table, pa, pb, offset, path + "." + armA->name + ".");
-            leaf(path + (armA != nullptr ? " after the " + std::string(armA->name) + " arm" : ""), offset + rest,
-                 field.width - rest, pa + rest, pb + rest,
+            if (armA != nullptr)
+                record(*armA->table, pa, pb, offset, path + "." + armA->name + ".");
+            leaf(path + (armA != nullptr ? " after the " + std::string(armA->name) + " arm" : ""),
+                 offset + rest, field.width - rest, pa + rest, pb + rest,
                  [&field, rest](const uint8_t* p) { return hexBytes(p, field.width - rest); });
             return;
         }
         const auto whole = [&](const Arm* arm, const uint8_t* record) {
             Json ext = jsonFields(table, record)[field.name];
-            return std::string(arm != nullptr ? arm->name : "no arm") + " " + ext.dump(-1, ' ', true);
+            return std::string(arm != nullptr ? arm->name : "no arm") + " " +
+                   ext.dump(-1, ' ', true);
         };
         mOut->push_back({path, offset, field.width, whole(armA, a), whole(armB, b)});
     }
 
     template <typename Text>
-    void leaf(const std::string& path, size_t offset, size_t size, const uint8_t* a, const uint8_t* b, Text text) {
+    void leaf(const std::string& path, size_t offset, size_t size, const uint8_t* a,
+              const uint8_t* b, Text text) {
         if (std::memcmp(a, b, size) != 0) mOut->push_back({path, offset, size, text(a), text(b)});
     }
 
@@ -500,7 +555,8 @@ void formatJson(const Json& json, size_t depth, std::string* out) {
         *out += "]";
     } else if (json.is_array()) {
         *out += "[";
-        for (size_t i = 0; i < json.size(); ++i) *out += (i != 0 ? ", " : "") + json[i].dump(-1, ' ', true);
+        for (size_t i = 0; i < json.size(); ++i)
+            *out += (i != 0 ? ", " : "") + json[i].dump(-1, ' ', true);
         *out += "]";
     } else {
         *out += json.dump(-1, ' ', true);
@@ -525,7 +581,7 @@ Json decodeJson(const Table& table, const uint8_t* record) {
     return jsonFields(table, record);
 }
 
-bool encodeJson(const Table& table, const Json& json, uint8_t* out, std::string* error) {
+bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error) {
     std::memset(out, 0, table.size);
     return Encoder(error).record(table, json, out, "");
 }

@@ -43,7 +43,11 @@ std::string formatJson(const Json& json);
 // of the field. On an unknown field, a value out of its field's range, a list
 // longer than its capacity or a value of the wrong kind, returns false with
 // `*error` naming the field (`out` then holds a partial record).
-bool encodeJson(const Table& table, const Json& json, uint8_t* out, std::string* error);
+struct EncodeError {
+    std::string field;  // its path in the record; empty for the record itself
+    std::string what;
+};
+bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error);
 
 // What lies outside the data model: counts above capacity, a name without a
 // zero byte, unknown roles and types, a port's configuration of another

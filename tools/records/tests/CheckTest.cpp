@@ -45,16 +45,24 @@ struct PortCase {
 
 TEST(Check, FindsEachKindInAPortBuiltToHaveIt) {
     const PortCase cases[] = {
-        {0, [](audio_port& p) { p.rate_count = 33; }, "rate_count (byte 140): 33 is above the capacity 32"},
-        {0, [](audio_port& p) { p.mask_count = 40; }, "mask_count (byte 272): 40 is above the capacity 32"},
-        {0, [](audio_port& p) { p.gain_count = 17; }, "gain_count (byte 536): 17 is above the capacity 16"},
-        {0, [](audio_port& p) { std::memset(p.name, 'x', sizeof(p.name)); }, "name (byte 12): has no terminating zero byte"},
-        {0, [](audio_port& p) { p.role = static_cast<audio_port_role_t>(3); }, "role (byte 4): unknown role 3"},
+        {0, [](audio_port& p) { p.rate_count = 33; },
+         "rate_count (byte 140): 33 is above the capacity 32"},
+        {0, [](audio_port& p) { p.mask_count = 40; },
+         "mask_count (byte 272): 40 is above the capacity 32"},
+        {0, [](audio_port& p) { p.gain_count = 17; },
+         "gain_count (byte 536): 17 is above the capacity 16"},
+        {0, [](audio_port& p) { std::memset(p.name, 'x', sizeof(p.name)); },
+         "name (byte 12): has no terminating zero byte"},
+        {0, [](audio_port& p) { p.role = static_cast<audio_port_role_t>(3); },
+         "role (byte 4): unknown role 3"},
         {0, [](audio_port& p) { p.config.role = static_cast<audio_port_role_t>(0x80000000); },
          "config.role (byte 1056): unknown role 2147483648"},
-        {0, [](audio_port& p) { p.rates[31] = 1; }, "rates[31] (byte 268): entries beyond rate_count 4 are not zero"},
-        {0, [](audio_port& p) { p.formats[1] = 6; }, "formats[1] (byte 412): entries beyond format_count 1 are not zero"},
-        {0, [](audio_port& p) { p.gains[2].ramp_max = 1; }, "gains[2] (byte 604): entries beyond gain_count 2 are not zero"},
+        {0, [](audio_port& p) { p.rates[31] = 1; },
+         "rates[31] (byte 268): entries beyond rate_count 4 are not zero"},
+        {0, [](audio_port& p) { p.formats[1] = 6; },
+         "formats[1] (byte 412): entries beyond format_count 1 are not zero"},
+        {0, [](audio_port& p) { p.gains[2].ramp_max = 1; },
+         "gains[2] (byte 604): entries beyond gain_count 2 are not zero"},
         {1, [](audio_port& p) { p.config.type = TAVREL_PORT_TYPE_MIX; },
          "config.type (byte 1060): configuration type 2 differs from port type 3"},
         {1, [](audio_port& p) { p.ext.device.address[31] = 1; },
@@ -62,37 +70,52 @@ TEST(Check, FindsEachKindInAPortBuiltToHaveIt) {
         {1, [](audio_port& p) { p.config.ext.device.type = 1; },
          "config.ext (byte 1228): bytes after the session arm are not zero"},
     };
-    for (const PortCase& c : cases) expectOneFinding<audio_port>("port", c.index, c.change, c.finding);
+    for (const PortCase& c : cases)
+        expectOneFinding<audio_port>("port", c.index, c.change, c.finding);
 }
 
 TEST(Check, FindsEachKindInTheSmallerRecords) {
-    expectOneFinding<audio_port_config>("port-config", 3, [](audio_port_config& c) { c.type = static_cast<audio_port_type_t>(9); },
-                                        "type (byte 8): unknown type 9");
-    expectOneFinding<audio_port_config>("port-config", 3, [](audio_port_config& c) { c.ext.session.session = 5; },
-                                        "ext (byte 172): type 0 selects no arm, and the bytes are not zero");
-    expectOneFinding<audio_port_config>("port-config", 1, [](audio_port_config& c) { c.ext.device.address[12] = 'x'; },
-                                        "ext (byte 184): bytes after the mix arm are not zero");
-    expectOneFinding<audio_offload_info_t>("offload", 0, [](audio_offload_info_t& o) { o.version = 2; },
-                                           "version (byte 0): offload header version 2, not 1");
-    expectOneFinding<audio_offload_info_t>("offload", 0, [](audio_offload_info_t& o) { o.size = 40; },
-                                           "size (byte 2): offload header size 40, not 48");
-    expectOneFinding<audio_offload_info_t>("offload", 1, [](audio_offload_info_t& o) { o.pad0_[1] = 1; },
-                                           "pad0_ (byte 34): padding is not zero");
-    expectOneFinding<audio_config>("config", 0, [](audio_config& c) { c.offload.version = 0; },
-                                   "offload.version (byte 16): offload header version 0, not 1");
-    expectOneFinding<audio_config>("config", 0, [](audio_config& c) { c.offload.pad0_[0] = 0xEE; },
-                                   "offload.pad0_ (byte 50): padding is not zero");
-    expectOneFinding<audio_config>("config", 1, [](audio_config& c) { c.pad0_ = 1; }, "pad0_ (byte 12): padding is not zero");
-    expectOneFinding<audio_config>("config", 1, [](audio_config& c) { c.pad1_ = 0xEEEEEEEE; }, "pad1_ (byte 68): padding is not zero");
+    expectOneFinding<audio_port_config>(
+        "port-config", 3, [](audio_port_config& c) { c.type = static_cast<audio_port_type_t>(9); },
+        "type (byte 8): unknown type 9");
+    expectOneFinding<audio_port_config>(
+        "port-config", 3, [](audio_port_config& c) { c.ext.session.session = 5; },
+        "ext (byte 172): type 0 selects no arm, and the bytes are not zero");
+    expectOneFinding<audio_port_config>(
+        "port-config", 1, [](audio_port_config& c) { c.ext.device.address[12] = 'x'; },
+        "ext (byte 184): bytes after the mix arm are not zero");
+    expectOneFinding<audio_offload_info_t>(
+        "offload", 0, [](audio_offload_info_t& o) { o.version = 2; },
+        "version (byte 0): offload header version 2, not 1");
+    expectOneFinding<audio_offload_info_t>(
+        "offload", 0, [](audio_offload_info_t& o) { o.size = 40; },
+        "size (byte 2): offload header size 40, not 48");
+    expectOneFinding<audio_offload_info_t>(
+        "offload", 1, [](audio_offload_info_t& o) { o.pad0_[1] = 1; },
+        "pad0_ (byte 34): padding is not zero");
+    expectOneFinding<audio_config>(
+        "config", 0, [](audio_config& c) { c.offload.version = 0; },
+        "offload.version (byte 16): offload header version 0, not 1");
+    expectOneFinding<audio_config>(
+        "config", 0, [](audio_config& c) { c.offload.pad0_[0] = 0xEE; },
+        "offload.pad0_ (byte 50): padding is not zero");
+    expectOneFinding<audio_config>(
+        "config", 1, [](audio_config& c) { c.pad0_ = 1; }, "pad0_ (byte 12): padding is not zero");
+    expectOneFinding<audio_config>(
+        "config", 1, [](audio_config& c) { c.pad1_ = 0xEEEEEEEE; },
+        "pad1_ (byte 68): padding is not zero");
 }
 
 TEST(Check, FindsNothingInCleanRecords) {
     for (const RecordType& type : kRecordTypes) {
-        const Result r = checkBytes(type.option, encode(type.option, readFile(testsPath("records/") + type.option + ".json")));
+        const Result r = checkBytes(
+            type.option,
+            encode(type.option, readFile(testsPath("records/") + type.option + ".json")));
         EXPECT_EQ(r.status, 0) << type.option << ":\n" << r.out;
         EXPECT_EQ(r.out, "");
     }
-    const Result sample = runTool({"check", "--type", "port", "--count", "2", projectPath("examples/sample-ports.bin")});
+    const Result sample = runTool(
+        {"check", "--type", "port", "--count", "2", projectPath("examples/sample-ports.bin")});
     EXPECT_EQ(sample.status, 0) << sample.out;
     EXPECT_EQ(sample.out, "");
 }

@@ -61,8 +61,10 @@ TEST_F(Diff, NamesEachDifferingFieldWithItsBytes) {
               "record 0, rates[4] (bytes 160..163): 0 -> 96000\n"
               "record 0, gains[1].low (bytes 580..583): -1000 -> -1\n"
               "record 0, config.ext.device.address (bytes 1232..1263): \"bottom\" -> "
-              "\"bottom\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000"
-              "\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000z\"\n");
+              "\"bottom\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u000"
+              "0\\u0000"
+              "\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000\\u0000"
+              "\\u0000z\"\n");
 }
 
 TEST_F(Diff, ComparesArmsOfDifferentTypesWhole) {
@@ -70,11 +72,12 @@ TEST_F(Diff, ComparesArmsOfDifferentTypesWhole) {
     changed.type = TAVREL_PORT_TYPE_SESSION;
     const Result r = against(bytesOf(changed) + mPorts.substr(sizeof(audio_port)));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              "record 0, type (bytes 8..11): 1 (device) -> 3 (session)\n"
-              "record 0, ext (bytes 1264..1303): device {\"device\":{\"module\":1,\"type\":2147483652,"
-              "\"address\":\"bottom\"}} -> session {\"session\":{\"session\":1},\"unused\":"
-              "\"04000080626f74746f6d0000000000000000000000000000000000000000000000000000\"}\n");
+    EXPECT_EQ(
+        r.out,
+        "record 0, type (bytes 8..11): 1 (device) -> 3 (session)\n"
+        "record 0, ext (bytes 1264..1303): device {\"device\":{\"module\":1,\"type\":2147483652,"
+        "\"address\":\"bottom\"}} -> session {\"session\":{\"session\":1},\"unused\":"
+        "\"04000080626f74746f6d0000000000000000000000000000000000000000000000000000\"}\n");
 }
 
 TEST_F(Diff, InputsOfDifferentLengthDiffer) {

@@ -35,14 +35,16 @@ TEST(Encode, AMissingFieldIsZero) {
 }
 
 TEST(Encode, TakesHexStringsAsTheFieldsBits) {
-    const auto gain = encoded<audio_gain>("gain", R"({"mode": "0x80000001", "low": "0xffffffff", "high": "0X10"})");
+    const auto gain = encoded<audio_gain>(
+        "gain", R"({"mode": "0x80000001", "low": "0xffffffff", "high": "0X10"})");
     EXPECT_EQ(gain.mode, 0x80000001u);
     EXPECT_EQ(gain.low, -1);
     EXPECT_EQ(gain.high, 16);
 }
 
 TEST(Encode, AcceptsTheEdgesOfEachWidth) {
-    const auto o = encoded<audio_offload_info_t>("offload",
+    const auto o = encoded<audio_offload_info_t>(
+        "offload",
         R"({"version": 65535, "sample_rate": 4294967295, "stream": -2147483648, "bitrate": 0,
             "duration": -9223372036854775808, "video": 255, "usage": 2147483647})");
     EXPECT_EQ(o.version, 0xFFFF);
@@ -51,13 +53,16 @@ TEST(Encode, AcceptsTheEdgesOfEachWidth) {
     EXPECT_EQ(o.duration, INT64_MIN);
     EXPECT_EQ(o.video, 0xFF);
     EXPECT_EQ(o.usage, INT32_MAX);
-    EXPECT_EQ(encoded<audio_offload_info_t>("offload", R"({"duration": 9223372036854775807})").duration, INT64_MAX);
+    EXPECT_EQ(
+        encoded<audio_offload_info_t>("offload", R"({"duration": 9223372036854775807})").duration,
+        INT64_MAX);
 }
 
 TEST(Encode, TextIsOneByteACharacter) {
     const std::string name(128, 'n');
     const auto full = encoded<audio_port>("port", "{\"name\": \"" + name + "\"}");
-    EXPECT_EQ(std::memcmp(full.name, name.data(), 128), 0) << "a name may fill its field (check reports it)";
+    EXPECT_EQ(std::memcmp(full.name, name.data(), 128), 0)
+        << "a name may fill its field (check reports it)";
     const auto latin = encoded<audio_port>("port", R"({"name": "caf\u00e9\u0000\u00ff"})");
     EXPECT_EQ(std::memcmp(latin.name, "caf\xE9\0\xFF\0", 7), 0);
 }

@@ -30,7 +30,10 @@ void expectGolden(const std::string& name, const std::string& actual) {
 // Decodes `bytes` as `type` in each of the three forms, against the goldens
 // `<stem>.txt`, `<stem>.json` and `<stem>.interface.txt`.
 void expectGoldens(const char* type, const std::string& stem, const std::string& bytes) {
-    const struct { std::vector<std::string> options; const char* suffix; } forms[] = {
+    const struct {
+        std::vector<std::string> options;
+        const char* suffix;
+    } forms[] = {
         {{}, ".txt"}, {{"--format", "json"}, ".json"}, {{"--interface"}, ".interface.txt"}};
     for (const auto& form : forms) {
         std::vector<std::string> args = {"decode", "--type", type};
@@ -49,7 +52,8 @@ TEST(Golden, SampleFile) {
 TEST(Golden, RecordsOfEachType) {
     for (const RecordType& type : kRecordTypes) {
         SCOPED_TRACE(type.option);
-        const std::string bytes = encode(type.option, readFile(testsPath("records/") + type.option + ".json"));
+        const std::string bytes =
+            encode(type.option, readFile(testsPath("records/") + type.option + ".json"));
         ASSERT_EQ(bytes.size() % type.table->size, 0u);
         EXPECT_GE(bytes.size() / type.table->size, 2u);
         expectGoldens(type.option, type.option, bytes);
@@ -57,7 +61,8 @@ TEST(Golden, RecordsOfEachType) {
 }
 
 // decode then encode through the command line, for every file of a corpus.
-void expectRoundTrip(const char* type, const std::string& bytes, size_t offset, const std::string& name) {
+void expectRoundTrip(const char* type, const std::string& bytes, size_t offset,
+                     const std::string& name) {
     const std::vector<std::string> read = {"--offset", std::to_string(offset)};
     std::vector<std::string> args = {"decode", "--type", type, "--format", "json"};
     args.insert(args.end(), read.begin(), read.end());
@@ -71,18 +76,30 @@ void expectRoundTrip(const char* type, const std::string& bytes, size_t offset, 
 TEST(RoundTrip, EncodeOfDecodeGivesBackEveryByteOfTheSeedCorpora) {
     // The corpora whose inputs are raw legacy records (see the seed writer);
     // those of the port-configuration arrays start with two bytes of their own.
-    const struct { const char* corpus; const char* type; size_t offset; } corpora[] = {
-        {"uuid_from_hal", "uuid", 0},           {"uuid_to_hal", "uuid", 0},
-        {"offload_info_from_hal", "offload", 0}, {"config_from_hal", "config", 0},
-        {"gain_from_hal", "gain", 0},           {"gain_to_hal", "gain", 0},
-        {"gain_config_from_hal", "gain-config", 0}, {"gain_config_to_hal", "gain-config", 0},
-        {"port_config_from_hal", "port-config", 0}, {"port_configs_from_hal", "port-config", 2},
-        {"port_from_hal", "port", 0},           {"port_to_hal", "port", 0},
+    const struct {
+        const char* corpus;
+        const char* type;
+        size_t offset;
+    } corpora[] = {
+        {"uuid_from_hal", "uuid", 0},
+        {"uuid_to_hal", "uuid", 0},
+        {"offload_info_from_hal", "offload", 0},
+        {"config_from_hal", "config", 0},
+        {"gain_from_hal", "gain", 0},
+        {"gain_to_hal", "gain", 0},
+        {"gain_config_from_hal", "gain-config", 0},
+        {"gain_config_to_hal", "gain-config", 0},
+        {"port_config_from_hal", "port-config", 0},
+        {"port_configs_from_hal", "port-config", 2},
+        {"port_from_hal", "port", 0},
+        {"port_to_hal", "port", 0},
     };
     size_t files = 0;
     for (const auto& c : corpora) {
-        for (const auto& entry : std::filesystem::directory_iterator(projectPath("fuzz/corpus/") + c.corpus)) {
-            expectRoundTrip(c.type, readFile(entry.path().string()), c.offset, entry.path().filename().string());
+        for (const auto& entry :
+             std::filesystem::directory_iterator(projectPath("fuzz/corpus/") + c.corpus)) {
+            expectRoundTrip(c.type, readFile(entry.path().string()), c.offset,
+                            entry.path().filename().string());
             ++files;
         }
     }
@@ -97,7 +114,8 @@ TEST(RoundTrip, EveryByteValueInEveryPositionSurvives) {
             std::string bytes(type.table->size, '\0');
             for (size_t i = 0; i < bytes.size(); ++i)
                 bytes[i] = static_cast<char>(fill < 0 ? (i * 37 + 11) : fill);
-            expectRoundTrip(type.option, bytes, 0, std::string(type.option) + " fill " + std::to_string(fill));
+            expectRoundTrip(type.option, bytes, 0,
+                            std::string(type.option) + " fill " + std::to_string(fill));
         }
     }
 }

@@ -21,7 +21,10 @@ std::vector<uint8_t> expected() {
 }
 
 TEST(Hex, ReadsEachDumpFormToTheSameBytes) {
-    const struct { const char* form; const char* text; } cases[] = {
+    const struct {
+        const char* form;
+        const char* text;
+    } cases[] = {
         {"hexdump -C",
          "00000000  00 01 02 03 04 05 06 07  08 09 0a 0b 0c 0d 0e 0f  |................|\n"
          "00000010  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  |................|\n"
@@ -57,16 +60,23 @@ TEST(Hex, ReadsEachDumpFormToTheSameBytes) {
 }
 
 TEST(Hex, RejectsWhatDoesNotFollowOn) {
-    const struct { const char* text; const char* error; } cases[] = {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
         {"", "bad hex: no hex digits"},
         {"0a0", "bad hex: line 1: an odd number of hex digits"},
         {"0a\n0g", "bad hex: line 2: 'g' is not a hex digit"},
-        {"00000000: 0a00  ..\n00000004: 0000  ..\n", "bad hex: line 2: offset 0x4 where 0x2 follows on"},
-        {"00000000  0a 00 |..|\n*\n00000005\n", "bad hex: line 3: offset 0x5 does not follow on from '*'"},
+        {"00000000: 0a00  ..\n00000004: 0000  ..\n",
+         "bad hex: line 2: offset 0x4 where 0x2 follows on"},
+        {"00000000  0a 00 |..|\n*\n00000005\n",
+         "bad hex: line 3: offset 0x5 does not follow on from '*'"},
         {"00000000  0a 00 |..|\n*\n", "bad hex: '*' at the end, with no offset after it"},
-        {"00000000  0a 00 |..|\n00000002\n00000002  0a |.|\n", "bad hex: line 3: data after the line that ends the dump"},
+        {"00000000  0a 00 |..|\n00000002\n00000002  0a |.|\n",
+         "bad hex: line 3: data after the line that ends the dump"},
         {"00000000  0a 0 |..|\n", "bad hex: line 1: a lone hex digit"},
-        {"00000000: 0a00  ..\nxyz\n", "bad hex: line 2: no offset where the dump's lines start with one"},
+        {"00000000: 0a00  ..\nxyz\n",
+         "bad hex: line 2: no offset where the dump's lines start with one"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes;

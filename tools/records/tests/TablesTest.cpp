@@ -19,25 +19,32 @@ void cover(const Table& table, size_t base, size_t arm, const std::string& prefi
     size_t previousEnd = 0;
     for (const Field& field : table) {
         const std::string path = prefix + field.name;
-        if (field.offset < previousEnd) faults->push_back(path + " starts inside the field before it");
+        if (field.offset < previousEnd)
+            faults->push_back(path + " starts inside the field before it");
         previousEnd = field.offset + field.size();
-        if (previousEnd > table.size) faults->push_back(path + " runs past the end of " + table.name);
+        if (previousEnd > table.size)
+            faults->push_back(path + " runs past the end of " + table.name);
         const auto mark = [&](size_t from, size_t size, const std::string& owner) {
             for (size_t i = from; i < from + size && i < owners->size(); ++i) {
-                if (!(*owners)[i].empty()) faults->push_back("byte " + std::to_string(i) + " in " + owner + " and " + (*owners)[i]);
+                if (!(*owners)[i].empty())
+                    faults->push_back("byte " + std::to_string(i) + " in " + owner + " and " +
+                                      (*owners)[i]);
                 (*owners)[i] = owner;
             }
         };
         if (field.kind == Kind::Record) {
-            if (field.record->size != field.width) faults->push_back(path + ": entry width differs from its record");
+            if (field.record->size != field.width)
+                faults->push_back(path + ": entry width differs from its record");
             for (size_t i = 0; i < field.entries; ++i)
-                cover(*field.record, base + field.offset + i * field.width, arm, path + "[" + std::to_string(i) + "].", owners, faults);
+                cover(*field.record, base + field.offset + i * field.width, arm,
+                      path + "[" + std::to_string(i) + "].", owners, faults);
         } else if (field.kind == Kind::Union) {
             size_t n = 0;
             while (field.arms[n].name != nullptr) ++n;
             size_t rest = 0;
             if (arm < n) {
-                cover(*field.arms[arm].table, base + field.offset, arm, path + "." + field.arms[arm].name + ".", owners, faults);
+                cover(*field.arms[arm].table, base + field.offset, arm,
+                      path + "." + field.arms[arm].name + ".", owners, faults);
                 rest = field.arms[arm].table->size;
             }
             mark(base + field.offset + rest, field.width - rest, path + " (unused)");
@@ -53,7 +60,8 @@ TEST(RecordTables, EveryByteBelongsToExactlyOneFieldForEveryArm) {
             std::vector<std::string> owners(type.table->size), faults;
             cover(*type.table, 0, arm, "", &owners, &faults);
             for (size_t i = 0; i < owners.size(); ++i)
-                if (owners[i].empty()) faults.push_back("byte " + std::to_string(i) + " belongs to no field");
+                if (owners[i].empty())
+                    faults.push_back("byte " + std::to_string(i) + " belongs to no field");
             EXPECT_TRUE(faults.empty()) << type.option << ", arm " << arm << ": " << faults.front()
                                         << " (" << faults.size() << " faults)";
         }
@@ -74,7 +82,8 @@ TEST(RecordTables, CountsAndSelectorsNameFieldsOfTheirRecord) {
                 const Field* selector = tables[i]->find(field.selector);
                 ASSERT_NE(selector, nullptr) << tables[i]->name << "." << field.name;
                 EXPECT_EQ(selector->kind, Kind::Type);
-                EXPECT_LT(selector->offset, field.offset) << "encode needs the type before the union";
+                EXPECT_LT(selector->offset, field.offset)
+                    << "encode needs the type before the union";
             }
         }
     }

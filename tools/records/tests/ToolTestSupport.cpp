@@ -30,8 +30,12 @@ void writeFile(const std::string& path, const std::string& data) {
     EXPECT_TRUE(out.good()) << "cannot write " << path;
 }
 
-std::string testsPath(const std::string& relative) { return std::string(TAVREL_RECORDS_TESTS_DIR) + "/" + relative; }
-std::string projectPath(const std::string& relative) { return std::string(TAVREL_PROJECT_DIR) + "/" + relative; }
+std::string testsPath(const std::string& relative) {
+    return std::string(TAVREL_RECORDS_TESTS_DIR) + "/" + relative;
+}
+std::string projectPath(const std::string& relative) {
+    return std::string(TAVREL_PROJECT_DIR) + "/" + relative;
+}
 
 std::string encode(const char* type, const std::string& json) {
     const Result r = runTool({"encode", "--type", type}, json);
