@@ -44,9 +44,12 @@ inline void expectRecordsSurvive(const RecordType& type, const std::string& byte
     require(back.out == bytes, "encode(decode(x)) differs from x", json.out);
     const Run text = run({"decode", "--type", type.option}, bytes);
     require(text.status == 0 && !text.out.empty(), "decode as text failed", text.err);
-    const Run interface = run({"decode", "--type", type.option, "--interface"}, bytes);
-    require(interface.status == 0 && !interface.out.empty(), "decode --interface failed",
-            interface.err);
+    for (const char* format : {"text", "json"}) {
+        const Run interface =
+            run({"decode", "--type", type.option, "--interface", "--format", format}, bytes);
+        require(interface.status == 0 && !interface.out.empty(), "decode --interface failed",
+                interface.err);
+    }
     const Run check = run({"check", "--type", type.option}, bytes);
     require(check.status == 0 || check.status == 1, "check failed", check.err);
     require((check.status == 0) == check.out.empty(), "check's status disagrees with its findings",

@@ -44,7 +44,6 @@ const Command kCommands[] = {
      "field names: as text, one field a line with its byte offset in the record,\n"
      "or as JSON, an array of records in the shape encode reads back.\n"
      "  --interface  print the interface form the library converts each record to\n"
-     "               (text only)\n"
      "  --hex        the input is hex text: plain digits, xxd or hexdump -C output\n"
      "  --offset N   the records start N bytes into the input\n"
      "  --count N    read N records; without it, all up to the end of the input\n"},
@@ -216,10 +215,6 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             prefix + (o->command->maxFiles == 2 ? "needs two files" : "takes at most one file");
         return false;
     }
-    if (o->interface && o->json) {
-        *error = prefix + "--interface prints text only";
-        return false;
-    }
     return true;
 }
 
@@ -321,8 +316,10 @@ int decode(const Options& o, const Input& input, std::ostream& out) {
     const Table& table = *o.type->table;
     if (o.json) {
         Json all = Json::array();
-        for (size_t i = 0; i < input.records; ++i)
-            all.push_back(decodeJson(table, &input.bytes[i * table.size]));
+        for (size_t i = 0; i < input.records; ++i) {
+            const uint8_t* record = &input.bytes[i * table.size];
+            all.push_back(o.interface ? interfaceJson(*o.type, record) : decodeJson(table, record));
+        }
         out << formatJson(all);
         return 0;
     }

@@ -27,8 +27,19 @@ constexpr bool signedType() {
 constexpr Field field(const char* name, size_t offset, size_t width, Kind kind, bool isSigned,
                       size_t entries = 1, const char* count = nullptr,
                       const Table* record = nullptr, const Arm* arms = nullptr,
-                      const char* selector = nullptr) {
-    return Field{name, offset, width, kind, isSigned, entries, count, record, arms, selector};
+                      const char* selector = nullptr, HeldFn held = nullptr) {
+    return Field{name, offset, width, kind, isSigned, entries, count, record, arms, selector, held};
+}
+
+template <typename T>
+Held heldVector(const uint8_t* slot) {
+    const auto* v = reinterpret_cast<const hardware::ruvo_vec<T>*>(slot);
+    return {reinterpret_cast<const uint8_t*>(v->data()), v->size()};
+}
+
+Held heldString(const uint8_t* slot) {
+    const auto* s = reinterpret_cast<const hardware::ruvo_string*>(slot);
+    return {reinterpret_cast<const uint8_t*>(s->c_str()), s->size()};
 }
 
 // clang-format off
@@ -51,6 +62,15 @@ constexpr Field field(const char* name, size_t offset, size_t width, Kind kind, 
 #define UNION(R, f, arms, selector) \
     field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER(R, f)), Kind::Union, false, 1, nullptr, nullptr, \
           arms, selector)
+// The interface form's vectors of numbers (T) or of records, and its text.
+#define VECTOR(R, f, kind, T) \
+    field(#f, offsetof(R, f), sizeof(T), Kind::kind, signedType<T>(), 1, nullptr, nullptr, nullptr, \
+          nullptr, heldVector<T>)
+#define VECTOR_OF(R, f, T, table) \
+    field(#f, offsetof(R, f), sizeof(T), Kind::Record, false, 1, nullptr, &table, nullptr, nullptr, \
+          heldVector<T>)
+#define STRING(R, f) \
+    field(#f, offsetof(R, f), 1, Kind::Chars, false, 1, nullptr, nullptr, nullptr, nullptr, heldString)
 // clang-format on
 
 template <size_t N>
@@ -206,11 +226,138 @@ const Field kPortFields[] = {
 };
 const Table kPort = table("audio_port", sizeof(audio_port), kPortFields, configTypeMatches);
 
+// The interface records the library converts to, for decode --interface
+// --format json. Conversions into a cleared record never write their
+// padding, which therefore shows only where it is not zero.
+namespace iface = hardware::audio::common::V2_0;
+
+const Field kIUuidFields[] = {
+    SCALAR(iface::Uuid, timeLow, Hex),          SCALAR(iface::Uuid, timeMid, Hex),
+    SCALAR(iface::Uuid, timeHiAndVersion, Hex), SCALAR(iface::Uuid, clockSeq, Hex),
+    ARRAY(iface::Uuid, node, Hex, nullptr),
+};
+const Table kIUuid = table("Uuid", sizeof(iface::Uuid), kIUuidFields);
+
+const Field kIOffloadFields[] = {
+    SCALAR(iface::AudioOffloadInfo, sampleRate, Number),
+    SCALAR(iface::AudioOffloadInfo, channelMask, Hex),
+    SCALAR(iface::AudioOffloadInfo, format, Hex),
+    SCALAR(iface::AudioOffloadInfo, stream, Number),
+    SCALAR(iface::AudioOffloadInfo, bitrate, Number),
+    BLOCK(iface::AudioOffloadInfo, pad0_, Padding),
+    SCALAR(iface::AudioOffloadInfo, duration, Number),
+    SCALAR(iface::AudioOffloadInfo, video, Number),
+    SCALAR(iface::AudioOffloadInfo, streaming, Number),
+    BLOCK(iface::AudioOffloadInfo, pad1_, Padding),
+    SCALAR(iface::AudioOffloadInfo, sampleBits, Number),
+    SCALAR(iface::AudioOffloadInfo, bufferLength, Number),
+    SCALAR(iface::AudioOffloadInfo, usage, Number),
+};
+const Table kIOffload = table("AudioOffloadInfo", sizeof(iface::AudioOffloadInfo), kIOffloadFields);
+
+const Field kIConfigFields[] = {
+    SCALAR(iface::AudioConfig, sampleRate, Number), SCALAR(iface::AudioConfig, channelMask, Hex),
+    SCALAR(iface::AudioConfig, format, Hex),        BLOCK(iface::AudioConfig, pad0_, Padding),
+    RECORD(iface::AudioConfig, offload, kIOffload), SCALAR(iface::AudioConfig, frames, Number),
+};
+const Table kIConfig = table("AudioConfig", sizeof(iface::AudioConfig), kIConfigFields);
+
+const Field kIGainFields[] = {
+    SCALAR(iface::AudioGain, mode, Hex),       SCALAR(iface::AudioGain, channelMask, Hex),
+    SCALAR(iface::AudioGain, low, Number),     SCALAR(iface::AudioGain, high, Number),
+    SCALAR(iface::AudioGain, initial, Number), SCALAR(iface::AudioGain, step, Number),
+    SCALAR(iface::AudioGain, rampMin, Number), SCALAR(iface::AudioGain, rampMax, Number),
+};
+const Table kIGain = table("AudioGain", sizeof(iface::AudioGain), kIGainFields);
+
+const Field kIGainConfigFields[] = {
+    SCALAR(iface::AudioGainConfig, index, Number),
+    SCALAR(iface::AudioGainConfig, mode, Hex),
+    SCALAR(iface::AudioGainConfig, channelMask, Hex),
+    ARRAY(iface::AudioGainConfig, values, Number, nullptr),
+    SCALAR(iface::AudioGainConfig, ramp, Number),
+};
+const Table kIGainConfig =
+    table("AudioGainConfig", sizeof(iface::AudioGainConfig), kIGainConfigFields);
+
+const Field kIDeviceArmFields[] = {
+    SCALAR(iface::AudioPortDeviceExt, module, Number),
+    SCALAR(iface::AudioPortDeviceExt, type, Hex),
+    BLOCK(iface::AudioPortDeviceExt, address, Chars),
+};
+const Table kIDeviceArm =
+    table("AudioPortDeviceExt", sizeof(iface::AudioPortDeviceExt), kIDeviceArmFields);
+
+const Field kISessionArmFields[] = {
+    SCALAR(iface::AudioPortSessionExt, session, Number),
+};
+const Table kISessionArm =
+    table("AudioPortSessionExt", sizeof(iface::AudioPortSessionExt), kISessionArmFields);
+
+const Field kIConfigMixArmFields[] = {
+    SCALAR(iface::AudioPortConfigMixExt, module, Number),
+    SCALAR(iface::AudioPortConfigMixExt, io, Number),
+    SCALAR(iface::AudioPortConfigMixExt, purpose, Number),
+};
+const Table kIConfigMixArm =
+    table("AudioPortConfigMixExt", sizeof(iface::AudioPortConfigMixExt), kIConfigMixArmFields);
+
+const Field kIPortMixArmFields[] = {
+    SCALAR(iface::AudioPortMixExt, module, Number),
+    SCALAR(iface::AudioPortMixExt, io, Number),
+    SCALAR(iface::AudioPortMixExt, extra, Number),
+};
+const Table kIPortMixArm =
+    table("AudioPortMixExt", sizeof(iface::AudioPortMixExt), kIPortMixArmFields);
+
+const Arm kIConfigArms[] = {
+    {TAVREL_PORT_TYPE_DEVICE, "device", &kIDeviceArm},
+    {TAVREL_PORT_TYPE_MIX, "mix", &kIConfigMixArm},
+    {TAVREL_PORT_TYPE_SESSION, "session", &kISessionArm},
+    {0, nullptr, nullptr},
+};
+const Arm kIPortArms[] = {
+    {TAVREL_PORT_TYPE_DEVICE, "device", &kIDeviceArm},
+    {TAVREL_PORT_TYPE_MIX, "mix", &kIPortMixArm},
+    {TAVREL_PORT_TYPE_SESSION, "session", &kISessionArm},
+    {0, nullptr, nullptr},
+};
+
+const Field kIPortConfigFields[] = {
+    SCALAR(iface::AudioPortConfig, id, Number),
+    SCALAR(iface::AudioPortConfig, configBits, Hex),
+    SCALAR(iface::AudioPortConfig, sampleRate, Number),
+    SCALAR(iface::AudioPortConfig, channelMask, Hex),
+    SCALAR(iface::AudioPortConfig, format, Hex),
+    RECORD(iface::AudioPortConfig, gain, kIGainConfig),
+    SCALAR(iface::AudioPortConfig, type, Type),
+    SCALAR(iface::AudioPortConfig, role, Role),
+    UNION(iface::AudioPortConfig, ext, kIConfigArms, "type"),
+};
+const Table kIPortConfig =
+    table("AudioPortConfig", sizeof(iface::AudioPortConfig), kIPortConfigFields);
+
+const Field kIPortFields[] = {
+    SCALAR(iface::AudioPort, id, Number),
+    SCALAR(iface::AudioPort, role, Role),
+    STRING(iface::AudioPort, name),
+    VECTOR(iface::AudioPort, rates, Number, uint32_t),
+    VECTOR(iface::AudioPort, masks, Hex, uint32_t),
+    VECTOR(iface::AudioPort, formats, Hex, uint32_t),
+    VECTOR_OF(iface::AudioPort, gains, iface::AudioGain, kIGain),
+    RECORD(iface::AudioPort, config, kIPortConfig),
+    SCALAR(iface::AudioPort, type, Type),
+    UNION(iface::AudioPort, ext, kIPortArms, "type"),
+};
+const Table kIPort = table("AudioPort", sizeof(iface::AudioPort), kIPortFields);
+
 }  // namespace
 
 const RecordType kRecordTypes[7] = {
-    {"port", &kPort}, {"port-config", &kPortConfig}, {"config", &kConfig}, {"offload", &kOffload},
-    {"gain", &kGain}, {"gain-config", &kGainConfig}, {"uuid", &kUuid},
+    {"port", &kPort, &kIPort},       {"port-config", &kPortConfig, &kIPortConfig},
+    {"config", &kConfig, &kIConfig}, {"offload", &kOffload, &kIOffload},
+    {"gain", &kGain, &kIGain},       {"gain-config", &kGainConfig, &kIGainConfig},
+    {"uuid", &kUuid, &kIUuid},
 };
 
 const RecordType* findRecordType(std::string_view option) {

@@ -33,6 +33,15 @@ enum class Kind : uint8_t {
 
 struct Table;
 
+// A list or text the interface form keeps outside the record, in a
+// `ruvo_vec` or `ruvo_string` whose slot is the field: its bytes and its
+// number of entries (of bytes, for text).
+struct Held {
+    const uint8_t* data;
+    size_t entries;
+};
+using HeldFn = Held (*)(const uint8_t* slot);
+
 // One arm of a union: the record type value that selects it.
 struct Arm {
     uint32_t selector;
@@ -51,6 +60,7 @@ struct Field {
     const Table* record;   // Record: the nested record
     const Arm* arms;       // Union: its arms, ending at a null name
     const char* selector;  // Union: the sibling field that selects the arm
+    HeldFn held;           // interface form: entries held outside the record
 
     bool isArray() const { return entries > 1 || count != nullptr; }
     size_t size() const { return width * entries; }
@@ -85,6 +95,7 @@ struct Table {
 struct RecordType {
     const char* option;
     const Table* table;
+    const Table* interfaceTable;  // of the record the library converts it to
 };
 
 // The seven legacy records, in the order the help lists them.

@@ -14,42 +14,70 @@ namespace {
 
 using namespace hardware::audio::common::V2_0;
 
-// Copies the bytes into a record of their own, aligned as the conversion
-// expects; the converted port's name refers to `from`, so it is printed
-// while `from` lives.
-template <typename Legacy, typename Interface, void (*Convert)(const Legacy&, Interface*)>
-std::string convertAndPrint(const uint8_t* record) {
+// Converts the bytes, copied into a legacy record of their own (aligned as
+// the conversion expects), into a cleared interface record, and hands that
+// to `use` while the legacy record lives: a converted port's name refers to
+// it.
+template <typename Legacy, typename Interface, void (*Convert)(const Legacy&, Interface*),
+          typename Use>
+auto converted(const uint8_t* record, Use use) {
     Legacy from;
     std::memcpy(&from, record, sizeof(from));
     Interface to{};
     Convert(from, &to);
-    return toString(to);
+    return use(to);
+}
+
+template <typename Legacy, typename Interface, void (*Convert)(const Legacy&, Interface*)>
+std::string text(const uint8_t* record) {
+    return converted<Legacy, Interface, Convert>(record,
+                                                 [](const Interface& to) { return toString(to); });
+}
+
+template <typename Legacy, typename Interface, void (*Convert)(const Legacy&, Interface*)>
+Json json(const uint8_t* record, const Table& table) {
+    return converted<Legacy, Interface, Convert>(record, [&table](const Interface& to) {
+        return decodeJson(table, reinterpret_cast<const uint8_t*>(&to));
+    });
 }
 
 struct Conversion {
     const char* legacy;
-    std::string (*print)(const uint8_t*);
+    std::string (*text)(const uint8_t*);
+    Json (*json)(const uint8_t*, const Table&);
 };
 
+#define TAVREL_CONVERSION(Legacy, Interface, convert)                                     \
+    Conversion {                                                                          \
+#Legacy, text < Legacy, Interface, RuvoUtils::convert>, json < Legacy, Interface, \
+            RuvoUtils::convert>                                                           \
+    }
+
 const Conversion kConversions[] = {
-    {"audio_uuid_s", convertAndPrint<audio_uuid_s, Uuid, RuvoUtils::uuidFromHal>},
-    {"audio_offload_info_t",
-     convertAndPrint<audio_offload_info_t, AudioOffloadInfo, RuvoUtils::audioOffloadInfoFromHal>},
-    {"audio_config", convertAndPrint<audio_config, AudioConfig, RuvoUtils::audioConfigFromHal>},
-    {"audio_gain", convertAndPrint<audio_gain, AudioGain, RuvoUtils::audioGainFromHal>},
-    {"audio_gain_config",
-     convertAndPrint<audio_gain_config, AudioGainConfig, RuvoUtils::audioGainConfigFromHal>},
-    {"audio_port_config",
-     convertAndPrint<audio_port_config, AudioPortConfig, RuvoUtils::audioPortConfigFromHal>},
-    {"audio_port", convertAndPrint<audio_port, AudioPort, RuvoUtils::audioPortFromHal>},
+    TAVREL_CONVERSION(audio_uuid_s, Uuid, uuidFromHal),
+    TAVREL_CONVERSION(audio_offload_info_t, AudioOffloadInfo, audioOffloadInfoFromHal),
+    TAVREL_CONVERSION(audio_config, AudioConfig, audioConfigFromHal),
+    TAVREL_CONVERSION(audio_gain, AudioGain, audioGainFromHal),
+    TAVREL_CONVERSION(audio_gain_config, AudioGainConfig, audioGainConfigFromHal),
+    TAVREL_CONVERSION(audio_port_config, AudioPortConfig, audioPortConfigFromHal),
+    TAVREL_CONVERSION(audio_port, AudioPort, audioPortFromHal),
 };
+#undef TAVREL_CONVERSION
+
+const Conversion& conversionOf(const RecordType& type) {
+    for (const Conversion& c : kConversions)
+        if (std::string_view(c.legacy) == type.table->name) return c;
+    return kConversions[0];
+}
 
 }  // namespace
 
 std::string interfaceText(const RecordType& type, const uint8_t* record) {
-    for (const Conversion& c : kConversions)
-        if (std::string_view(c.legacy) == type.table->name) return c.print(record) + "\n";
-    return {};
+    return conversionOf(type).text(record) + "\n";
+}
+
+Json interfaceJson(const RecordType& type, const uint8_t* record) {
+    return conversionOf(type).json(record, *type.interfaceTable);
 }
 
 std::string roleText(uint64_t role) {

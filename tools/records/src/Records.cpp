@@ -12,9 +12,8 @@
 namespace tavrel::records {
 namespace {
 
-// Bytes as characters U+0000..U+00FF in UTF-8, trailing zero bytes left out.
-std::string bytesAsText(const uint8_t* p, size_t size) {
-    while (size > 0 && p[size - 1] == 0) --size;
+// Bytes as characters U+0000..U+00FF in UTF-8.
+std::string latin1(const uint8_t* p, size_t size) {
     std::string out;
     for (size_t i = 0; i < size; ++i) {
         if (p[i] < 0x80) {
@@ -25,6 +24,12 @@ std::string bytesAsText(const uint8_t* p, size_t size) {
         }
     }
     return out;
+}
+
+// The same, trailing zero bytes left out: a fixed field's text.
+std::string bytesAsText(const uint8_t* p, size_t size) {
+    while (size > 0 && p[size - 1] == 0) --size;
+    return latin1(p, size);
 }
 
 // JSON's string escapes, ASCII only: readable text shows its bytes exactly.
@@ -197,11 +202,27 @@ Json valueJson(const Field& field, const uint8_t* p) {
     }
 }
 
+Json jsonFields(const Table& table, const uint8_t* record);
+
+// An interface vector's entries, or its text, all of it.
+Json heldJson(const Field& field, const Held& held) {
+    if (field.kind == Kind::Chars) return latin1(held.data, held.entries);
+    Json list = Json::array();
+    for (size_t i = 0; i < held.entries; ++i) {
+        const uint8_t* entry = held.data + i * field.width;
+        list.push_back(field.kind == Kind::Record ? jsonFields(*field.record, entry)
+                                                  : valueJson(field, entry));
+    }
+    return list;
+}
+
 Json jsonFields(const Table& table, const uint8_t* record) {
     Json out = Json::object();
     for (const Field& field : table) {
         const uint8_t* p = record + field.offset;
-        if (field.kind == Kind::Union) {
+        if (field.held != nullptr) {
+            out[field.name] = heldJson(field, field.held(p));
+        } else if (field.kind == Kind::Union) {
             Json ext = Json::object();
             const Arm* arm = selectedArm(table, field, record);
             const size_t rest = arm != nullptr ? arm->table->size : 0;

@@ -31,7 +31,8 @@ std::string decodeText(const Table& table, const uint8_t* record);
 // numbers, text as strings (one character U+0000..U+00FF a byte, trailing
 // zero bytes left out), fixed arrays up to their last non-zero entry (and at
 // least up to their count), padding and unused extension bytes as hex
-// strings, present only when not zero.
+// strings, present only when not zero. An interface record's vectors and
+// text (Held fields) are written whole.
 Json decodeJson(const Table& table, const uint8_t* record);
 
 // `json` indented two spaces a level, lists of numbers on one line each,

@@ -27,14 +27,16 @@ void expectGolden(const std::string& name, const std::string& actual) {
     EXPECT_EQ(actual, readFile(path)) << "golden " << name << " differs";
 }
 
-// Decodes `bytes` as `type` in each of the three forms, against the goldens
-// `<stem>.txt`, `<stem>.json` and `<stem>.interface.txt`.
+// Decodes `bytes` as `type` in each form, against the goldens `<stem>.txt`,
+// `<stem>.json`, `<stem>.interface.txt` and `<stem>.interface.json`.
 void expectGoldens(const char* type, const std::string& stem, const std::string& bytes) {
     const struct {
         std::vector<std::string> options;
         const char* suffix;
-    } forms[] = {
-        {{}, ".txt"}, {{"--format", "json"}, ".json"}, {{"--interface"}, ".interface.txt"}};
+    } forms[] = {{{}, ".txt"},
+                 {{"--format", "json"}, ".json"},
+                 {{"--interface"}, ".interface.txt"},
+                 {{"--interface", "--format", "json"}, ".interface.json"}};
     for (const auto& form : forms) {
         std::vector<std::string> args = {"decode", "--type", type};
         args.insert(args.end(), form.options.begin(), form.options.end());
