@@ -374,7 +374,7 @@ bool encodeRecords(const Options& o, std::istream& in, std::string* bytes, std::
     Json json;
     try {
         json = Json::parse(data, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number too large
         std::string what = e.what();
         if (const size_t close = what.find("] "); close != std::string::npos)
             what.erase(0, close + 2);

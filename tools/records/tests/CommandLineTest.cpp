@@ -106,6 +106,9 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "standard input: bad JSON: parse error at line 1, column 12: syntax error while parsing "
          "object key - unexpected '}'; expected string literal"},
         {{"encode", "--type", "gain"}, "[]", "standard input: holds no record"},
+        {{"encode", "--type", "gain"},
+         "{\"mode\": 16e75600}",
+         "standard input: bad JSON: number overflow parsing '16e75600'"},
         {{"encode", "--type", "gain"}, "[{}, 3]", "standard input: record 1: is not an object"},
         {{"encode", "--type", "gain"},
          "{\"gain\": 1}",
