@@ -4,10 +4,12 @@
 //
 // Every operation of the records tool (decode, check, encode, diff) walks
 // these tables and nothing else, so a record's layout is stated once here
-// and a field added to a record is one more line. Each table covers every
-// byte of its record exactly once, padding included (the tests prove it); a
-// union covers its bytes with the arm its record's type selects and the
-// bytes after that arm.
+// and a field added to a record is one more line. Each legacy table covers
+// every byte of its record exactly once, padding included (the tests prove
+// it); a union covers its bytes with the arm its record's type selects and
+// the bytes after that arm. The interface records the library converts to
+// have tables of the same kind, read only by decode --interface; their
+// vectors and text are Held fields.
 #pragma once
 
 #include <cstddef>
@@ -80,7 +82,7 @@ struct Finding {
 using RuleFn = void (*)(const uint8_t* record, std::vector<Finding>* out);
 
 struct Table {
-    const char* name;  // the legacy type's name
+    const char* name;  // the record type's own name
     size_t size;
     const Field* fields;
     size_t fieldCount;
@@ -104,8 +106,9 @@ const RecordType* findRecordType(std::string_view option);
 
 // Unsigned value of `width` (1, 2, 4 or 8) bytes in the machine's own order.
 uint64_t loadUnsigned(const uint8_t* p, size_t width);
-// The same, sign-extended when `isSigned`, as the bits of an int64_t.
+// The same, sign-extended to an int64_t.
 int64_t loadSigned(const uint8_t* p, size_t width);
+// Stores the low `width` bytes' worth of `bits`, and nothing else.
 void storeBits(uint8_t* p, size_t width, uint64_t bits);
 
 // The value of a Count, Role or Type field of `table` in `record`.
@@ -115,8 +118,9 @@ const Arm* selectedArm(const Table& table, const Field& field, const uint8_t* re
 // Entries of an array below its count (all of them when it has none), at
 // most its capacity.
 size_t usedEntries(const Table& table, const Field& field, const uint8_t* record);
-// Entries worth showing: the used ones, and beyond them up to the last one
-// holding a non-zero byte.
+// Entries worth showing: those below the count, and beyond them up to the
+// last one holding a non-zero byte; for an array without a count, those up
+// to its last non-zero entry.
 size_t shownEntries(const Table& table, const Field& field, const uint8_t* record);
 
 bool allZero(const uint8_t* p, size_t size);

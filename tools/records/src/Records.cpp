@@ -204,16 +204,21 @@ Json valueJson(const Field& field, const uint8_t* p) {
 
 Json jsonFields(const Table& table, const uint8_t* record);
 
-// An interface vector's entries, or its text, all of it.
-Json heldJson(const Field& field, const Held& held) {
-    if (field.kind == Kind::Chars) return latin1(held.data, held.entries);
+// The first `entries` entries of a list at `data`.
+Json listJson(const Field& field, const uint8_t* data, size_t entries) {
     Json list = Json::array();
-    for (size_t i = 0; i < held.entries; ++i) {
-        const uint8_t* entry = held.data + i * field.width;
+    for (size_t i = 0; i < entries; ++i) {
+        const uint8_t* entry = data + i * field.width;
         list.push_back(field.kind == Kind::Record ? jsonFields(*field.record, entry)
                                                   : valueJson(field, entry));
     }
     return list;
+}
+
+// An interface vector's entries, or its text, all of it.
+Json heldJson(const Field& field, const Held& held) {
+    if (field.kind == Kind::Chars) return latin1(held.data, held.entries);
+    return listJson(field, held.data, held.entries);
 }
 
 Json jsonFields(const Table& table, const uint8_t* record) {
@@ -233,13 +238,7 @@ Json jsonFields(const Table& table, const uint8_t* record) {
         } else if (field.kind == Kind::Padding) {
             if (!allZero(p, field.width)) out[field.name] = valueJson(field, p);
         } else if (field.isArray()) {
-            Json list = Json::array();
-            for (size_t i = 0, shown = shownEntries(table, field, record); i < shown; ++i) {
-                const uint8_t* entry = p + i * field.width;
-                list.push_back(field.kind == Kind::Record ? jsonFields(*field.record, entry)
-                                                          : valueJson(field, entry));
-            }
-            out[field.name] = list;
+            out[field.name] = listJson(field, p, shownEntries(table, field, record));
         } else if (field.kind == Kind::Record) {
             out[field.name] = jsonFields(*field.record, p);
         } else {
