@@ -43,7 +43,8 @@ const Command kCommands[] = {
      "Prints each record of FILE (standard input without one, or for -) with its\n"
      "field names: as text, one field a line with its byte offset in the record,\n"
      "or as JSON, an array of records in the shape encode reads back.\n"
-     "  --interface  print the interface form the library converts each record to\n"
+     "  --interface  print the interface record the library converts each one to\n"
+     "               (for reading only: encode takes the legacy form)\n"
      "  --hex        the input is hex text: plain digits, xxd or hexdump -C output\n"
      "  --offset N   the records start N bytes into the input\n"
      "  --count N    read N records; without it, all up to the end of the input\n"},
@@ -55,7 +56,7 @@ const Command kCommands[] = {
      "differs from the port's, an offload header other than version 1 / size 48,\n"
      "padding and unused extension bytes that are not zero, list entries beyond\n"
      "their counts that are not zero. Exit 0 when clean, 1 with findings.\n"
-     "Options as for decode.\n"},
+     "--hex, --offset and --count as for decode.\n"},
     {"encode", 0, 0, 1,
      "usage: tavrel-audio-records encode --type TYPE [FILE|-]\n"
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
