@@ -62,6 +62,26 @@ TEST(Golden, RecordsOfEachType) {
     }
 }
 
+TEST(Golden, RecordsPickedOutOfALargerInputOrAHexDump) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const Result second =
+        runTool({"decode", "--type", "port", "--offset", "1304", "--count", "1"}, sample);
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::string golden = readFile(testsPath("golden/sample-ports.txt"));
+    // Records are numbered from the first one read; offsets are the input's.
+    const size_t from = golden.find("(input bytes 1304..2607)\n");
+    const size_t to = golden.find("\naudio_port 2 ");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(second.out, "audio_port 0 " + golden.substr(from, to - from));
+
+    // The decode --hex fuzz seed is `hexdump -C` of the sample's first port.
+    const Result dump = runTool({"decode", "--type", "port", "--hex",
+                                 projectPath("tools/records/fuzz/corpus/decode_hex/port-hexdump")});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, golden.substr(0, golden.find("\naudio_port 1 ")));
+}
+
 // decode then encode through the command line, for every file of a corpus.
 void expectRoundTrip(const char* type, const std::string& bytes, size_t offset,
                      const std::string& name) {
