@@ -129,6 +129,35 @@ std::string nameText(const Field& field, const uint8_t* p) {
 }
 
 void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
+                Lines* lines);
+
+// A list of records, entry by entry; entries beyond the count are marked,
+// and a run of entries equal to the one before them is one line.
+void recordsText(const Table& table, const Field& field, const uint8_t* record, size_t offset,
+                 const std::string& path, Lines* lines) {
+    const uint8_t* p = record + field.offset;
+    const size_t used = usedEntries(table, field, record);
+    const size_t shown = shownEntries(table, field, record);
+    const auto entry = [&](size_t i) { return p + i * field.width; };
+    for (size_t i = 0; i < shown;) {
+        if (i >= used)
+            lines->add(offset + i * field.width, entryPath(path, i),
+                       "(beyond " + std::string(field.count) + ")");
+        textFields(*field.record, entry(i), offset + i * field.width, entryPath(path, i) + ".",
+                   lines);
+        size_t next = i + 1;
+        while (next < shown && (next >= used) == (i >= used) &&
+               std::memcmp(entry(next), entry(i), field.width) == 0)
+            ++next;
+        if (next > i + 1)
+            lines->add(offset + (i + 1) * field.width,
+                       path + "[" + std::to_string(i + 1) + ".." + std::to_string(next - 1) + "]",
+                       "the same as " + entryPath(path, i));
+        i = next;
+    }
+}
+
+void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
                 Lines* lines) {
     for (const Field& field : table) {
         const uint8_t* p = record + field.offset;
@@ -140,15 +169,7 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
                     textFields(*field.record, p, offset, path + ".", lines);
                     break;
                 }
-                for (size_t i = 0, used = usedEntries(table, field, record),
-                            shown = shownEntries(table, field, record);
-                     i < shown; ++i) {
-                    if (i >= used)
-                        lines->add(offset + i * field.width, entryPath(path, i),
-                                   "(beyond " + std::string(field.count) + ")");
-                    textFields(*field.record, p + i * field.width, offset + i * field.width,
-                               entryPath(path, i) + ".", lines);
-                }
+                recordsText(table, field, record, offset, path, lines);
                 break;
             case Kind::Union: {
                 const Arm* arm = selectedArm(table, field, record);
