@@ -111,9 +111,10 @@ std::string listText(const Table& table, const Field& field, const uint8_t* reco
         i += run;
     }
     out += "]";
-    if (field.count == nullptr && shown == 0) return std::to_string(field.entries) + " zeros";
+    const auto zeros = [](size_t n) { return std::to_string(n) + (n == 1 ? " zero" : " zeros"); };
+    if (field.count == nullptr && shown == 0) return zeros(field.entries);
     if (field.count == nullptr && shown < field.entries)
-        out += " + " + std::to_string(field.entries - shown) + " zeros";
+        out += " + " + zeros(field.entries - shown);
     return out;
 }
 
