@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: Apache-2.0
+// encode from arbitrary JSON (any text), as every record type: either one
+// line of error, or records that decode, check and encode back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tavrel::records;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const RecordType& type : kRecordTypes) {
+        const fuzz::Run encoded = fuzz::run({"encode", "--type", type.option}, text);
+        if (encoded.status != 0) {
+            fuzz::require(encoded.status == 2, "encode failed with a status other than 2",
+                          encoded.err);
+            fuzz::expectCleanFailure(encoded);
+            continue;
+        }
+        fuzz::require(!encoded.out.empty() && encoded.out.size() % type.table->size == 0,
+                      "encode wrote no whole records", text);
+        fuzz::expectRecordsSurvive(type, encoded.out);
+    }
+    return 0;
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: Apache-2.0
+// Shared by the records tool's fuzz targets: the command line run on a
+// string, and the round trip every accepted input must survive.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+#include "Fields.h"
+
+namespace tavrel::records::fuzz {
+
+struct Run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline Run run(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = records::run(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+inline void require(bool ok, const char* what, const std::string& detail) {
+    if (ok) return;
+    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+// Raw records of `type`, read by the tool: each command ends in its own
+// status with output or one line of error, and decode then encode gives the
+// bytes back.
+inline void expectRecordsSurvive(const RecordType& type, const std::string& bytes) {
+    const Run json = run({"decode", "--type", type.option, "--format", "json"}, bytes);
+    require(json.status == 0, "decode failed on whole records", json.err);
+    const Run back = run({"encode", "--type", type.option}, json.out);
+    require(back.status == 0, "encode rejected what decode wrote", back.err + json.out);
+    require(back.out == bytes, "encode(decode(x)) differs from x", json.out);
+    const Run text = run({"decode", "--type", type.option}, bytes);
+    require(text.status == 0 && !text.out.empty(), "decode as text failed", text.err);
+    for (const char* format : {"text", "json"}) {
+        const Run interface =
+            run({"decode", "--type", type.option, "--interface", "--format", format}, bytes);
+        require(interface.status == 0 && !interface.out.empty(), "decode --interface failed",
+                interface.err);
+    }
+    const Run check = run({"check", "--type", type.option}, bytes);
+    require(check.status == 0 || check.status == 1, "check failed", check.err);
+    require((check.status == 0) == check.out.empty(), "check's status disagrees with its findings",
+            check.out);
+}
+
+// A failure is one line on the error stream and nothing on the output.
+inline void expectCleanFailure(const Run& r) {
+    require(r.out.empty(), "a failed run wrote output", r.out);
+    require(r.err.size() > 1 && r.err.find('\n') == r.err.size() - 1,
+            "a failed run's error is not one line", r.err);
+}
+
+}  // namespace tavrel::records::fuzz

@@ -1,0 +1,455 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "Cli.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "Fields.h"
+#include "Hex.h"
+#include "Interface.h"
+#include "Records.h"
+
+namespace tavrel::records {
+namespace {
+
+constexpr const char* kProgram = "tavrel-audio-records";
+
+enum Option : unsigned {
+    kFormat = 1,
+    kInterface = 2,
+    kHex = 4,
+    kOffset = 8,
+    kCount = 16,
+};
+
+struct Command {
+    const char* name;
+    unsigned options;  // beside --type and --help
+    size_t minFiles, maxFiles;
+    const char* help;
+};
+
+const Command kCommands[] = {
+    {"decode", kFormat | kInterface | kHex | kOffset | kCount, 0, 1,
+     "usage: tavrel-audio-records decode --type TYPE [--format text|json] [--interface]\n"
+     "                                   [--hex] [--offset N] [--count N] [FILE|-]\n"
+     "Prints each record of FILE (standard input without one, or for -) with its\n"
+     "field names: as text, one field a line with its byte offset in the record,\n"
+     "or as JSON, an array of records in the shape encode reads back.\n"
+     "  --interface  print the interface record the library converts each one to\n"
+     "               (for reading only: encode takes the legacy form)\n"
+     "  --hex        the input is hex text: plain digits, xxd or hexdump -C output\n"
+     "  --offset N   the records start N bytes into the input\n"
+     "  --count N    read N records; without it, all up to the end of the input\n"},
+    {"check", kHex | kOffset | kCount, 0, 1,
+     "usage: tavrel-audio-records check --type TYPE [--hex] [--offset N] [--count N] [FILE|-]\n"
+     "Reports, one finding a line with the record index, the field and its byte\n"
+     "offset, what lies outside the data model: counts above capacity, a name with\n"
+     "no zero byte, unknown role or type values, a port configuration whose type\n"
+     "differs from the port's, an offload header other than version 1 / size 48,\n"
+     "padding and unused extension bytes that are not zero, list entries beyond\n"
+     "their counts that are not zero. Exit 0 when clean, 1 with findings.\n"
+     "--hex, --offset and --count as for decode.\n"},
+    {"encode", 0, 0, 1,
+     "usage: tavrel-audio-records encode --type TYPE [FILE|-]\n"
+     "Writes raw records from JSON in the shape decode --format json writes: an\n"
+     "array of records, or one record. A field left out is zero; integers may\n"
+     "also be written as \"0x...\" strings. An unknown field, a value out of its\n"
+     "field's range or a list longer than its capacity is an error.\n"},
+    {"diff", kHex, 2, 2,
+     "usage: tavrel-audio-records diff --type TYPE [--hex] FILE FILE\n"
+     "Compares two inputs of the same record type field by field: each field that\n"
+     "differs, with its byte range in the record and both values. Exit 0 when\n"
+     "equal, 1 when not. One of the files may be - (standard input).\n"},
+};
+
+std::string typeList() {
+    std::string out;
+    for (const RecordType& type : kRecordTypes)
+        out += (out.empty() ? "" : ", ") + std::string(type.option);
+    return out;
+}
+
+std::string toolHelp() {
+    return "usage: tavrel-audio-records COMMAND --type TYPE [OPTIONS] [FILE|-]\n"
+           "Reads raw legacy audio records from files, standard input or hex dumps.\n"
+           "  decode   print each record with its field names, as text or JSON\n"
+           "  check    report what lies outside the data model\n"
+           "  encode   JSON, as decode writes it, to raw records\n"
+           "  diff     compare two inputs field by field\n"
+           "TYPE is one of: " +
+           typeList() +
+           ".\n"
+           "Record sizes are those of the library's legacy records; multi-byte fields\n"
+           "are in this machine's byte order. 'tavrel-audio-records COMMAND --help'\n"
+           "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
+}
+
+struct Options {
+    const Command* command = nullptr;
+    const RecordType* type = nullptr;
+    bool json = false, interface = false, hex = false, help = false;
+    uint64_t offset = 0;
+    std::optional<uint64_t> count;
+    std::vector<std::string> files;
+};
+
+// Decimal, or hex written "0x…".
+bool parseNumber(const std::string& text, uint64_t* value) {
+    if (text.size() > 1 && (text[1] == 'x' || text[1] == 'X')) return parseHexNumber(text, value);
+    if (text.empty()) return false;
+    uint64_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const auto d = static_cast<uint64_t>(c - '0');
+        if (v > (UINT64_MAX - d) / 10) return false;
+        v = v * 10 + d;
+    }
+    *value = v;
+    return true;
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
+    for (const Command& command : kCommands)
+        if (args[0] == command.name) o->command = &command;
+    if (o->command == nullptr) {
+        *error = "unknown command '" + args[0] + "' (decode, check, encode or diff)";
+        return false;
+    }
+    // Help is given whatever else the line holds.
+    for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            o->help = true;
+            return true;
+        }
+    }
+    const std::string prefix = std::string(o->command->name) + ": ";
+    bool onlyFiles = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
+            o->files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = arg.find('='); eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        const auto value = [&](std::string* v) {
+            if (inlineValue) {
+                *v = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                *v = args[++i];
+            } else {
+                *error = prefix + arg + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        const auto allowed = [&](unsigned option) {
+            if ((o->command->options & option) != 0) return true;
+            *error = prefix + "option " + arg + " does not apply";
+            return false;
+        };
+        const auto flag = [&](bool* target) {
+            if (inlineValue) {
+                *error = prefix + arg + " takes no value";
+                return false;
+            }
+            *target = true;
+            return true;
+        };
+        std::string v;
+        if (arg == "--type") {
+            if (!value(&v)) return false;
+            o->type = findRecordType(v);
+            if (o->type == nullptr) {
+                *error = prefix + "unknown type '" + v + "' (" + typeList() + ")";
+                return false;
+            }
+        } else if (arg == "--format") {
+            if (!allowed(kFormat) || !value(&v)) return false;
+            if (v != "text" && v != "json") {
+                *error = prefix + "unknown format '" + v + "' (text or json)";
+                return false;
+            }
+            o->json = v == "json";
+        } else if (arg == "--interface") {
+            if (!allowed(kInterface) || !flag(&o->interface)) return false;
+        } else if (arg == "--hex") {
+            if (!allowed(kHex) || !flag(&o->hex)) return false;
+        } else if (arg == "--offset" || arg == "--count") {
+            if (!allowed(arg == "--offset" ? kOffset : kCount) || !value(&v)) return false;
+            uint64_t n = 0;
+            if (!parseNumber(v, &n)) {
+                *error = prefix + arg + " '" + v + "' is not a number";
+                return false;
+            }
+            if (arg == "--offset")
+                o->offset = n;
+            else
+                o->count = n;
+        } else {
+            *error = prefix + "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (o->help) return true;
+    if (o->type == nullptr) {
+        *error = prefix + "--type is required (" + typeList() + ")";
+        return false;
+    }
+    if (o->files.size() < o->command->minFiles || o->files.size() > o->command->maxFiles) {
+        *error =
+            prefix + (o->command->maxFiles == 2 ? "needs two files" : "takes at most one file");
+        return false;
+    }
+    return true;
+}
+
+std::string inputName(const std::string& path) {
+    return path == "-" ? "standard input" : "'" + path + "'";
+}
+
+bool readAll(const std::string& path, std::istream& in, std::string* data, std::string* error) {
+    if (path == "-") {
+        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            *error = "cannot read standard input";
+            return false;
+        }
+        return true;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = "cannot open '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *error = "cannot read '" + path + "': " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        data->append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// The records of one input, after --hex, --offset and --count.
+struct Input {
+    std::vector<uint8_t> bytes;
+    size_t records = 0;
+    uint64_t start = 0;  // of the first record, in the input's bytes
+};
+
+bool readRecords(const Options& o, const std::string& path, std::istream& in, Input* input,
+                 std::string* error) {
+    std::string data;
+    if (!readAll(path, in, &data, error)) return false;
+    const std::string name = inputName(path);
+    std::vector<uint8_t> bytes;
+    if (o.hex) {
+        std::string what;
+        if (!parseHex(data, &bytes, &what)) {
+            *error = name + ": " + what;
+            return false;
+        }
+    } else {
+        bytes.assign(data.begin(), data.end());
+    }
+    const size_t size = o.type->table->size;
+    const std::string records = std::to_string(size) + "-byte " + o.type->table->name + " records";
+    if (o.offset > bytes.size()) {
+        *error = name + ": --offset " + std::to_string(o.offset) + " is past its end (" +
+                 std::to_string(bytes.size()) + " bytes)";
+        return false;
+    }
+    const uint64_t available = bytes.size() - o.offset;
+    uint64_t count = available / size;
+    if (o.count) {
+        if (*o.count > count) {
+            *error = name + ": " + std::to_string(available) + " bytes from offset " +
+                     std::to_string(o.offset) + " hold fewer than " + std::to_string(*o.count) +
+                     " " + records;
+            return false;
+        }
+        count = *o.count;
+    } else if (available % size != 0) {
+        *error = name + ": " + std::to_string(available) + " bytes" +
+                 (o.offset != 0 ? " from offset " + std::to_string(o.offset) : "") +
+                 " are not a whole number of " + records;
+        return false;
+    }
+    if (count == 0) {
+        *error = name + ": holds no " + std::string(o.type->table->name) + " record";
+        return false;
+    }
+    input->start = o.offset;
+    input->records = static_cast<size_t>(count);
+    input->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(o.offset),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(o.offset + count * size));
+    return true;
+}
+
+std::string inputPath(const Options& o, size_t i) {
+    return i < o.files.size() ? o.files[i] : "-";
+}
+
+int decode(const Options& o, const Input& input, std::ostream& out) {
+    const Table& table = *o.type->table;
+    if (o.json) {
+        Json all = Json::array();
+        for (size_t i = 0; i < input.records; ++i) {
+            const uint8_t* record = &input.bytes[i * table.size];
+            all.push_back(o.interface ? interfaceJson(*o.type, record) : decodeJson(table, record));
+        }
+        out << formatJson(all);
+        return 0;
+    }
+    for (size_t i = 0; i < input.records; ++i) {
+        const uint8_t* record = &input.bytes[i * table.size];
+        const uint64_t first = input.start + i * table.size;
+        if (i != 0) out << '\n';
+        out << table.name << " " << i << " (input bytes " << first << ".." << first + table.size - 1
+            << ")\n";
+        out << (o.interface ? interfaceText(*o.type, record) : decodeText(table, record));
+    }
+    return 0;
+}
+
+int checkRecords(const Options& o, const Input& input, std::ostream& out) {
+    const Table& table = *o.type->table;
+    bool found = false;
+    for (size_t i = 0; i < input.records; ++i) {
+        for (const Finding& f : check(table, &input.bytes[i * table.size])) {
+            out << "record " << i << ", " << f.field << " (byte " << f.offset << "): " << f.what
+                << '\n';
+            found = true;
+        }
+    }
+    return found ? 1 : 0;
+}
+
+int diffRecords(const Options& o, const Input& left, const Input& right, std::ostream& out) {
+    const Table& table = *o.type->table;
+    bool differ = false;
+    if (left.records != right.records) {
+        out << "records: " << left.records << " in " << inputName(o.files[0]) << ", "
+            << right.records << " in " << inputName(o.files[1]) << '\n';
+        differ = true;
+    }
+    for (size_t i = 0; i < std::min(left.records, right.records); ++i) {
+        for (const Difference& d :
+             diff(table, &left.bytes[i * table.size], &right.bytes[i * table.size])) {
+            out << "record " << i << ", " << d.field << " (bytes " << d.offset << ".."
+                << d.offset + d.size - 1 << "): " << d.left << " -> " << d.right << '\n';
+            differ = true;
+        }
+    }
+    return differ ? 1 : 0;
+}
+
+bool encodeRecords(const Options& o, std::istream& in, std::string* bytes, std::string* error) {
+    std::string data;
+    const std::string path = inputPath(o, 0);
+    if (!readAll(path, in, &data, error)) return false;
+    const std::string name = inputName(path);
+    Json json;
+    try {
+        json = Json::parse(data, nullptr, true, true);
+    } catch (const Json::exception& e) {  // a syntax error, or a number too large
+        std::string what = e.what();
+        if (const size_t close = what.find("] "); close != std::string::npos)
+            what.erase(0, close + 2);
+        *error = name + ": bad JSON: " + what;
+        return false;
+    }
+    if (!json.is_array()) json = Json::array({json});
+    if (json.empty()) {
+        *error = name + ": holds no record";
+        return false;
+    }
+    const Table& table = *o.type->table;
+    std::vector<uint8_t> record(table.size);
+    for (size_t i = 0; i < json.size(); ++i) {
+        EncodeError failure;
+        if (!encodeJson(table, json[i], record.data(), &failure)) {
+            *error = name + ": record " + std::to_string(i) +
+                     (failure.field.empty() ? "" : ", " + failure.field) + ": " + failure.what;
+            return false;
+        }
+        bytes->append(record.begin(), record.end());
+    }
+    return true;
+}
+
+int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
+    const std::string command = o.command->name;
+    if (command == "encode") {
+        std::string bytes;
+        if (!encodeRecords(o, in, &bytes, error)) return 2;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return 0;
+    }
+    if (command == "diff" && o.files[0] == "-" && o.files[1] == "-") {
+        *error = "diff: standard input can be only one of the two files";
+        return 2;
+    }
+    Input first;
+    if (!readRecords(o, inputPath(o, 0), in, &first, error)) return 2;
+    if (command == "decode") return decode(o, first, out);
+    if (command == "check") return checkRecords(o, first, out);
+    Input second;
+    if (!readRecords(o, inputPath(o, 1), in, &second, error)) return 2;
+    return diffRecords(o, first, second, out);
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    const auto fail = [&err](const std::string& message) {
+        err << kProgram << ": " << message << '\n';
+        return 2;
+    };
+    if (args.empty()) return fail("no command (decode, check, encode or diff); see --help");
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << toolHelp();
+        return 0;
+    }
+    Options options;
+    std::string error;
+    if (!parseOptions(args, &options, &error)) return fail(error);
+    if (options.help) {
+        out << options.command->help;
+        return 0;
+    }
+    // Results go out whole or not at all: an error leaves nothing half
+    // written on the output.
+    std::ostringstream result;
+    const int status = runCommand(options, in, result, &error);
+    if (status == 2) return fail(error);
+    out << result.str();
+    out.flush();
+    return status;
+}
+
+}  // namespace tavrel::records

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: Apache-2.0
+// The command line of tavrel-audio-records, apart from the process: tests
+// and fuzz targets run it on streams of their own.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tavrel::records {
+
+// Runs one command (`args` without the program's name), reading standard
+// input from `in`. Writes results to `out` and an error, one line, to `err`.
+// Returns the exit status: 0 done (clean, equal), 1 findings or differences,
+// 2 an error.
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace tavrel::records

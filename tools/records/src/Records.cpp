@@ -1,0 +1,645 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "Records.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "Hex.h"
+#include "Interface.h"
+
+namespace tavrel::records {
+namespace {
+
+// Bytes as characters U+0000..U+00FF in UTF-8.
+std::string latin1(const uint8_t* p, size_t size) {
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        if (p[i] < 0x80) {
+            out += static_cast<char>(p[i]);
+        } else {
+            out += static_cast<char>(0xC0 | (p[i] >> 6));
+            out += static_cast<char>(0x80 | (p[i] & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The same, trailing zero bytes left out: a fixed field's text.
+std::string bytesAsText(const uint8_t* p, size_t size) {
+    while (size > 0 && p[size - 1] == 0) --size;
+    return latin1(p, size);
+}
+
+// JSON's string escapes, ASCII only: readable text shows its bytes exactly.
+std::string quoted(const uint8_t* p, size_t size) {
+    return Json(bytesAsText(p, size)).dump(-1, ' ', true);
+}
+
+std::string entryPath(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
+
+// The list field that `count` (a Count field of `table`) bounds.
+const Field* listOf(const Table& table, const Field& count) {
+    for (const Field& field : table)
+        if (field.count != nullptr && std::string_view(field.count) == count.name) return &field;
+    return nullptr;
+}
+
+// One entry (or the one value) of a field that is neither a record nor a
+// union, as text.
+std::string valueText(const Field& field, const uint8_t* p) {
+    switch (field.kind) {
+        case Kind::Hex:
+            return hexNumber(loadUnsigned(p, field.width));
+        case Kind::Role:
+            return roleText(loadUnsigned(p, field.width));
+        case Kind::Type:
+            return typeText(loadUnsigned(p, field.width));
+        case Kind::Name:
+        case Kind::Chars:
+            return quoted(p, field.width);
+        case Kind::Padding:
+            return hexBytes(p, field.width);
+        default:
+            return field.isSigned ? std::to_string(loadSigned(p, field.width))
+                                  : std::to_string(loadUnsigned(p, field.width));
+    }
+}
+
+// --- Text
+
+class Lines {
+  public:
+    void add(size_t offset, const std::string& path, const std::string& value) {
+        std::string number = std::to_string(offset);
+        mText.append(number.size() < 6 ? 6 - number.size() : 0, ' ');
+        mText += number + "  " + path;
+        if (!value.empty()) {
+            mText.append(path.size() < 30 ? 30 - path.size() : 0, ' ');
+            mText += "  " + value;
+        }
+        mText += '\n';
+    }
+    std::string text() const { return mText; }
+
+  private:
+    std::string mText;
+};
+
+std::string listText(const Table& table, const Field& field, const uint8_t* record) {
+    const size_t used = usedEntries(table, field, record);
+    const size_t shown = shownEntries(table, field, record);
+    // Runs of three or more equal entries (within or beyond the count) are
+    // written once with their length.
+    const auto entry = [&](size_t i) { return record + field.offset + i * field.width; };
+    std::string out = "[";
+    for (size_t i = 0; i < shown;) {
+        size_t run = 1;
+        while (i + run < shown && (i + run != used || field.count == nullptr) &&
+               std::memcmp(entry(i), entry(i + run), field.width) == 0)
+            ++run;
+        if (run < 3) run = 1;
+        if (i != 0)
+            out += i == used && field.count != nullptr ? " | " : ", ";
+        else if (used == 0 && field.count != nullptr)
+            out += "| ";
+        out += valueText(field, entry(i));
+        if (run > 1) out += " (" + std::to_string(run) + " times)";
+        i += run;
+    }
+    out += "]";
+    const auto zeros = [](size_t n) { return std::to_string(n) + (n == 1 ? " zero" : " zeros"); };
+    if (field.count == nullptr && shown == 0) return zeros(field.entries);
+    if (field.count == nullptr && shown < field.entries)
+        out += " + " + zeros(field.entries - shown);
+    return out;
+}
+
+std::string nameText(const Field& field, const uint8_t* p) {
+    const void* zero = std::memchr(p, 0, field.width);
+    if (zero == nullptr) return quoted(p, field.width) + " (no terminating zero)";
+    const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(zero) - p);
+    std::string out = quoted(p, length);
+    const size_t after = field.width - length - 1;
+    if (!allZero(p + length + 1, after))
+        out += " + " + std::to_string(after) + " bytes after its zero, not all zero";
+    return out;
+}
+
+void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
+                Lines* lines);
+
+// A list of records, entry by entry; entries beyond the count are marked,
+// and a run of entries equal to the one before them is one line.
+void recordsText(const Table& table, const Field& field, const uint8_t* record, size_t offset,
+                 const std::string& path, Lines* lines) {
+    const uint8_t* p = record + field.offset;
+    const size_t used = usedEntries(table, field, record);
+    const size_t shown = shownEntries(table, field, record);
+    const auto entry = [&](size_t i) { return p + i * field.width; };
+    for (size_t i = 0; i < shown;) {
+        if (i >= used)
+            lines->add(offset + i * field.width, entryPath(path, i),
+                       "(beyond " + std::string(field.count) + ")");
+        textFields(*field.record, entry(i), offset + i * field.width, entryPath(path, i) + ".",
+                   lines);
+        size_t next = i + 1;
+        while (next < shown && (next >= used) == (i >= used) &&
+               std::memcmp(entry(next), entry(i), field.width) == 0)
+            ++next;
+        if (next > i + 1)
+            lines->add(offset + (i + 1) * field.width,
+                       path + "[" + std::to_string(i + 1) + ".." + std::to_string(next - 1) + "]",
+                       "the same as " + entryPath(path, i));
+        i = next;
+    }
+}
+
+void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
+                Lines* lines) {
+    for (const Field& field : table) {
+        const uint8_t* p = record + field.offset;
+        const size_t offset = base + field.offset;
+        const std::string path = prefix + field.name;
+        switch (field.kind) {
+            case Kind::Record:
+                if (!field.isArray()) {
+                    textFields(*field.record, p, offset, path + ".", lines);
+                    break;
+                }
+                recordsText(table, field, record, offset, path, lines);
+                break;
+            case Kind::Union: {
+                const Arm* arm = selectedArm(table, field, record);
+                size_t rest = 0;
+                if (arm != nullptr) {
+                    textFields(*arm->table, p, offset, path + "." + arm->name + ".", lines);
+                    rest = arm->table->size;
+                }
+                if (!allZero(p + rest, field.width - rest))
+                    lines->add(
+                        offset + rest,
+                        path +
+                            (arm != nullptr ? " after the " + std::string(arm->name) + " arm" : ""),
+                        hexBytes(p + rest, field.width - rest));
+                break;
+            }
+            case Kind::Padding:
+                if (!allZero(p, field.width)) lines->add(offset, path, valueText(field, p));
+                break;
+            case Kind::Name:
+                lines->add(offset, path, nameText(field, p));
+                break;
+            case Kind::Count: {
+                std::string value = valueText(field, p);
+                const Field* list = listOf(table, field);
+                if (list != nullptr && loadUnsigned(p, field.width) > list->entries)
+                    value += " (above the capacity " + std::to_string(list->entries) + ")";
+                lines->add(offset, path, value);
+                break;
+            }
+            default:
+                lines->add(offset, path,
+                           field.isArray() ? listText(table, field, record) : valueText(field, p));
+                break;
+        }
+    }
+}
+
+// --- JSON out
+
+Json valueJson(const Field& field, const uint8_t* p) {
+    switch (field.kind) {
+        case Kind::Name:
+        case Kind::Chars:
+            return bytesAsText(p, field.width);
+        case Kind::Padding:
+            return hexBytes(p, field.width);
+        default:
+            if (field.isSigned) return loadSigned(p, field.width);
+            return loadUnsigned(p, field.width);
+    }
+}
+
+Json jsonFields(const Table& table, const uint8_t* record);
+
+// The first `entries` entries of a list at `data`.
+Json listJson(const Field& field, const uint8_t* data, size_t entries) {
+    Json list = Json::array();
+    for (size_t i = 0; i < entries; ++i) {
+        const uint8_t* entry = data + i * field.width;
+        list.push_back(field.kind == Kind::Record ? jsonFields(*field.record, entry)
+                                                  : valueJson(field, entry));
+    }
+    return list;
+}
+
+// An interface vector's entries, or its text, all of it.
+Json heldJson(const Field& field, const Held& held) {
+    if (field.kind == Kind::Chars) return latin1(held.data, held.entries);
+    return listJson(field, held.data, held.entries);
+}
+
+Json jsonFields(const Table& table, const uint8_t* record) {
+    Json out = Json::object();
+    for (const Field& field : table) {
+        const uint8_t* p = record + field.offset;
+        if (field.held != nullptr) {
+            out[field.name] = heldJson(field, field.held(p));
+        } else if (field.kind == Kind::Union) {
+            Json ext = Json::object();
+            const Arm* arm = selectedArm(table, field, record);
+            const size_t rest = arm != nullptr ? arm->table->size : 0;
+            if (arm != nullptr) ext[arm->name] = jsonFields(*arm->table, p);
+            if (!allZero(p + rest, field.width - rest))
+                ext["unused"] = hexBytes(p + rest, field.width - rest);
+            out[field.name] = ext;
+        } else if (field.kind == Kind::Padding) {
+            if (!allZero(p, field.width)) out[field.name] = valueJson(field, p);
+        } else if (field.isArray()) {
+            out[field.name] = listJson(field, p, shownEntries(table, field, record));
+        } else if (field.kind == Kind::Record) {
+            out[field.name] = jsonFields(*field.record, p);
+        } else {
+            out[field.name] = valueJson(field, p);
+        }
+    }
+    return out;
+}
+
+// --- JSON in
+
+class Encoder {
+  public:
+    explicit Encoder(EncodeError* error) : mError(error) {}
+
+    bool record(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
+        if (!json.is_object())
+            return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
+                        "is not an object");
+        for (const auto& item : json.items())
+            if (table.find(item.key()) == nullptr)
+                return fail(prefix + item.key(), "is not a field of " + std::string(table.name));
+        for (const Field& field : table) {
+            const auto it = json.find(field.name);
+            if (it == json.end()) continue;
+            if (!this->field(table, field, *it, out, prefix + field.name)) return false;
+        }
+        return true;
+    }
+
+  private:
+    bool field(const Table& table, const Field& field, const Json& json, uint8_t* record,
+               const std::string& path) {
+        uint8_t* p = record + field.offset;
+        if (field.kind == Kind::Union) return unionArm(table, field, json, record, path);
+        if (field.kind == Kind::Padding) return bytes(json, p, field.width, path);
+        if (!field.isArray()) {
+            return field.kind == Kind::Record ? this->record(*field.record, json, p, path + ".")
+                                              : value(field, json, p, path);
+        }
+        if (!json.is_array()) return fail(path, "is not a list");
+        if (json.size() > field.entries)
+            return fail(path, "has " + std::to_string(json.size()) +
+                                  " entries, more than its capacity " +
+                                  std::to_string(field.entries));
+        for (size_t i = 0; i < json.size(); ++i) {
+            uint8_t* entry = p + i * field.width;
+            const bool ok =
+                field.kind == Kind::Record
+                    ? this->record(*field.record, json[i], entry, entryPath(path, i) + ".")
+                    : value(field, json[i], entry, entryPath(path, i));
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    // The arm is the one the record's type (encoded before, as it comes
+    // first) selects; the bytes after it are "unused".
+    bool unionArm(const Table& table, const Field& field, const Json& json, uint8_t* record,
+                  const std::string& path) {
+        if (!json.is_object()) return fail(path, "is not an object");
+        const Arm* arm = selectedArm(table, field, record);
+        const size_t rest = arm != nullptr ? arm->table->size : 0;
+        uint8_t* p = record + field.offset;
+        for (const auto& item : json.items()) {
+            if (item.key() == "unused") {
+                if (!bytes(item.value(), p + rest, field.width - rest, path + ".unused"))
+                    return false;
+            } else if (arm != nullptr && item.key() == arm->name) {
+                if (!this->record(*arm->table, item.value(), p, path + "." + arm->name + "."))
+                    return false;
+            } else {
+                const std::string type = std::to_string(fieldValue(table, record, field.selector));
+                return fail(path + "." + item.key(),
+                            arm != nullptr ? "is not the arm " + std::string(arm->name) + " that " +
+                                                 field.selector + " " + type + " selects"
+                                           : "is not an arm: " + std::string(field.selector) + " " +
+                                                 type + " selects none");
+            }
+        }
+        return true;
+    }
+
+    bool value(const Field& field, const Json& json, uint8_t* p, const std::string& path) {
+        if (field.kind == Kind::Name || field.kind == Kind::Chars)
+            return text(json, p, field.width, path);
+        const unsigned bits = static_cast<unsigned>(field.width * 8);
+        const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+        uint64_t value = 0;
+        if (json.is_string()) {
+            const std::string& s = json.get_ref<const std::string&>();
+            if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
+                return fail(path,
+                            "\"" + s + "\" is not a " + std::to_string(bits) + "-bit hex value");
+        } else if (json.is_number_unsigned()) {
+            value = json.get<uint64_t>();
+            const uint64_t max = field.isSigned ? mask >> 1 : mask;
+            if (value > max)
+                return fail(path,
+                            json.dump() + " is out of range (at most " + std::to_string(max) + ")");
+        } else if (json.is_number_integer()) {
+            const int64_t v = json.get<int64_t>();
+            const int64_t min =
+                bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
+            if (!field.isSigned || v < min)
+                return fail(path, json.dump() + " is out of range (at least " +
+                                      std::to_string(field.isSigned ? min : 0) + ")");
+            value = static_cast<uint64_t>(v) & mask;
+        } else {
+            return fail(path, json.dump() + " is not an integer");
+        }
+        storeBits(p, field.width, value);
+        return true;
+    }
+
+    // Characters U+0000..U+00FF, one byte each; JSON strings arrive as
+    // valid UTF-8.
+    bool text(const Json& json, uint8_t* p, size_t width, const std::string& path) {
+        if (!json.is_string()) return fail(path, "is not a string");
+        const std::string& s = json.get_ref<const std::string&>();
+        size_t n = 0;
+        for (size_t i = 0; i < s.size(); ++n) {
+            const auto c = static_cast<uint8_t>(s[i]);
+            uint8_t byte = c;
+            if (c >= 0x80) {
+                if ((c & 0xFE) != 0xC2 || i + 1 >= s.size())
+                    return fail(path, "holds a character above U+00FF, which is no single byte");
+                byte =
+                    static_cast<uint8_t>((c & 0x03) << 6 | (static_cast<uint8_t>(s[i + 1]) & 0x3F));
+                i += 2;
+            } else {
+                ++i;
+            }
+            if (n >= width)
+                return fail(path, "is longer than its " + std::to_string(width) + " bytes");
+            p[n] = byte;
+        }
+        return true;
+    }
+
+    bool bytes(const Json& json, uint8_t* p, size_t width, const std::string& path) {
+        if (!json.is_string()) return fail(path, "is not a string of hex digits");
+        const std::string& s = json.get_ref<const std::string&>();
+        if (s.size() % 2 != 0) return fail(path, "has an odd number of hex digits");
+        if (s.size() > 2 * width)
+            return fail(path, "is longer than its " + std::to_string(width) + " bytes");
+        for (size_t i = 0; i < s.size(); i += 2) {
+            const int high = hexDigit(s[i]), low = hexDigit(s[i + 1]);
+            if (high < 0 || low < 0) return fail(path, "is not a string of hex digits");
+            p[i / 2] = static_cast<uint8_t>(high << 4 | low);
+        }
+        return true;
+    }
+
+    bool fail(const std::string& path, const std::string& what) {
+        *mError = {path, what};
+        return false;
+    }
+
+    EncodeError* mError;
+};
+
+// --- Check
+
+class Checker {
+  public:
+    explicit Checker(std::vector<Finding>* out) : mOut(out) {}
+
+    void record(const Table& table, const uint8_t* record, size_t base, const std::string& prefix) {
+        if (table.rule != nullptr) {
+            std::vector<Finding> local;
+            table.rule(record, &local);
+            for (Finding& f : local) add(base + f.offset, prefix + f.field, f.what);
+        }
+        for (const Field& field : table) {
+            const uint8_t* p = record + field.offset;
+            const size_t offset = base + field.offset;
+            const std::string path = prefix + field.name;
+            const uint64_t value = field.width <= 8 ? loadUnsigned(p, field.width) : 0;
+            switch (field.kind) {
+                case Kind::Role:
+                    if (!knownRole(value))
+                        add(offset, path, "unknown role " + std::to_string(value));
+                    break;
+                case Kind::Type:
+                    if (!knownType(value))
+                        add(offset, path, "unknown type " + std::to_string(value));
+                    break;
+                case Kind::Count: {
+                    const Field* list = listOf(table, field);
+                    if (list != nullptr && value > list->entries)
+                        add(offset, path,
+                            std::to_string(value) + " is above the capacity " +
+                                std::to_string(list->entries));
+                    break;
+                }
+                case Kind::Name:
+                    if (std::memchr(p, 0, field.width) == nullptr)
+                        add(offset, path, "has no terminating zero byte");
+                    break;
+                case Kind::Padding:
+                    if (!allZero(p, field.width)) add(offset, path, "padding is not zero");
+                    break;
+                case Kind::Union: {
+                    const Arm* arm = selectedArm(table, field, record);
+                    const size_t rest = arm != nullptr ? arm->table->size : 0;
+                    if (arm != nullptr)
+                        this->record(*arm->table, p, offset, path + "." + arm->name + ".");
+                    if (!allZero(p + rest, field.width - rest))
+                        add(offset + rest, path,
+                            arm != nullptr
+                                ? "bytes after the " + std::string(arm->name) + " arm are not zero"
+                                : "type " +
+                                      std::to_string(fieldValue(table, record, field.selector)) +
+                                      " selects no arm, and the bytes are not zero");
+                    break;
+                }
+                default:
+                    break;
+            }
+            if (field.kind == Kind::Record) {
+                const size_t used = field.isArray() ? usedEntries(table, field, record) : 1;
+                for (size_t i = 0; i < used; ++i)
+                    this->record(*field.record, p + i * field.width, offset + i * field.width,
+                                 (field.isArray() ? entryPath(path, i) : path) + ".");
+            }
+            if (field.count != nullptr) {
+                const size_t used = usedEntries(table, field, record);
+                for (size_t i = used; i < field.entries; ++i) {
+                    if (allZero(p + i * field.width, field.width)) continue;
+                    add(offset + i * field.width, entryPath(path, i),
+                        "entries beyond " + std::string(field.count) + " " + std::to_string(used) +
+                            " are not zero");
+                    break;
+                }
+            }
+        }
+    }
+
+  private:
+    void add(size_t offset, const std::string& field, const std::string& what) {
+        mOut->push_back({offset, field, what});
+    }
+
+    std::vector<Finding>* mOut;
+};
+
+// --- Diff
+
+class Differ {
+  public:
+    explicit Differ(std::vector<Difference>* out) : mOut(out) {}
+
+    void record(const Table& table, const uint8_t* a, const uint8_t* b, size_t base,
+                const std::string& prefix) {
+        for (const Field& field : table) {
+            const size_t offset = base + field.offset;
+            const std::string path = prefix + field.name;
+            const uint8_t* pa = a + field.offset;
+            const uint8_t* pb = b + field.offset;
+            if (field.kind == Kind::Union) {
+                unionArms(table, field, a, b, offset, path);
+            } else if (field.kind == Kind::Record) {
+                for (size_t i = 0; i < field.entries; ++i)
+                    record(*field.record, pa + i * field.width, pb + i * field.width,
+                           offset + i * field.width,
+                           (field.isArray() ? entryPath(path, i) : path) + ".");
+            } else {
+                for (size_t i = 0; i < field.entries; ++i)
+                    leaf(field.isArray() ? entryPath(path, i) : path, offset + i * field.width,
+                         field.width, pa + i * field.width, pb + i * field.width,
+                         [&field](const uint8_t* p) { return valueText(field, p); });
+            }
+        }
+    }
+
+  private:
+    // Both arms alike: field by field, then the bytes after the arm. Arms
+    // that differ (the types differ) have no fields in common: the whole
+    // extension, each side as its own arm.
+    void unionArms(const Table& table, const Field& field, const uint8_t* a, const uint8_t* b,
+                   size_t offset, const std::string& path) {
+        const Arm* armA = selectedArm(table, field, a);
+        const Arm* armB = selectedArm(table, field, b);
+        const uint8_t* pa = a + field.offset;
+        const uint8_t* pb = b + field.offset;
+        if (armA == armB) {
+            const size_t rest = armA != nullptr ? armA->table->size : 0;
+            if (armA != nullptr)
+                record(*armA->table, pa, pb, offset, path + "." + armA->name + ".");
+            leaf(path + (armA != nullptr ? " after the " + std::string(armA->name) + " arm" : ""),
+                 offset + rest, field.width - rest, pa + rest, pb + rest,
+                 [&field, rest](const uint8_t* p) { return hexBytes(p, field.width - rest); });
+            return;
+        }
+        const auto whole = [&](const Arm* arm, const uint8_t* record) {
+            Json ext = jsonFields(table, record)[field.name];
+            return std::string(arm != nullptr ? arm->name : "no arm") + " " +
+                   ext.dump(-1, ' ', true);
+        };
+        mOut->push_back({path, offset, field.width, whole(armA, a), whole(armB, b)});
+    }
+
+    template <typename Text>
+    void leaf(const std::string& path, size_t offset, size_t size, const uint8_t* a,
+              const uint8_t* b, Text text) {
+        if (std::memcmp(a, b, size) != 0) mOut->push_back({path, offset, size, text(a), text(b)});
+    }
+
+    std::vector<Difference>* mOut;
+};
+
+void formatJson(const Json& json, size_t depth, std::string* out) {
+    const auto indent = [out](size_t d) { out->append(2 * d, ' '); };
+    if (json.is_object() && !json.empty()) {
+        *out += "{\n";
+        size_t i = 0;
+        for (const auto& item : json.items()) {
+            indent(depth + 1);
+            *out += Json(item.key()).dump() + ": ";
+            formatJson(item.value(), depth + 1, out);
+            *out += ++i < json.size() ? ",\n" : "\n";
+        }
+        indent(depth);
+        *out += "}";
+    } else if (json.is_array() && !json.empty() && json[0].is_object()) {
+        *out += "[\n";
+        for (size_t i = 0; i < json.size(); ++i) {
+            indent(depth + 1);
+            formatJson(json[i], depth + 1, out);
+            *out += i + 1 < json.size() ? ",\n" : "\n";
+        }
+        indent(depth);
+        *out += "]";
+    } else if (json.is_array()) {
+        *out += "[";
+        for (size_t i = 0; i < json.size(); ++i)
+            *out += (i != 0 ? ", " : "") + json[i].dump(-1, ' ', true);
+        *out += "]";
+    } else {
+        *out += json.dump(-1, ' ', true);
+    }
+}
+
+}  // namespace
+
+std::string formatJson(const Json& json) {
+    std::string out;
+    formatJson(json, 0, &out);
+    return out + "\n";
+}
+
+std::string decodeText(const Table& table, const uint8_t* record) {
+    Lines lines;
+    textFields(table, record, 0, "", &lines);
+    return lines.text();
+}
+
+Json decodeJson(const Table& table, const uint8_t* record) {
+    return jsonFields(table, record);
+}
+
+bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error) {
+    std::memset(out, 0, table.size);
+    return Encoder(error).record(table, json, out, "");
+}
+
+std::vector<Finding> check(const Table& table, const uint8_t* record) {
+    std::vector<Finding> findings;
+    Checker(&findings).record(table, record, 0, "");
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+    return findings;
+}
+
+std::vector<Difference> diff(const Table& table, const uint8_t* left, const uint8_t* right) {
+    std::vector<Difference> differences;
+    Differ(&differences).record(table, left, right, 0, "");
+    return differences;
+}
+
+}  // namespace tavrel::records

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: Apache-2.0
+// What the records tool does with one legacy record, driven by its table
+// (Fields.h): readable text, JSON in both directions, the check for what
+// lies outside the data model, and a field-by-field comparison.
+//
+// Every function reads exactly `table.size` bytes at `record`, in the
+// machine's own byte order, and never more, whatever those bytes hold.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Fields.h"
+
+namespace tavrel::records {
+
+// Objects keep their fields in record order, so that output is stable.
+using Json = nlohmann::ordered_json;
+
+// One line a field: its offset in the record, its path and its value, each
+// line ending with a newline. Lists show their entries below the count, and
+// after a `|` any non-zero entries beyond it; padding, and extension bytes
+// outside the arm the record's type selects, are shown only when not zero.
+std::string decodeText(const Table& table, const uint8_t* record);
+
+// Every byte of the record, in the shape encodeJson reads: numbers as
+// numbers, text as strings (one character U+0000..U+00FF a byte, trailing
+// zero bytes left out), fixed arrays up to their last non-zero entry (and at
+// least up to their count), padding and unused extension bytes as hex
+// strings, present only when not zero. An interface record's vectors and
+// text (Held fields) are written whole.
+Json decodeJson(const Table& table, const uint8_t* record);
+
+// `json` indented two spaces a level, lists of numbers on one line each,
+// with a newline at the end; only ASCII (JSON escapes for the rest).
+std::string formatJson(const Json& json);
+
+// Writes all `table.size` bytes at `out` from `json`: what `json` leaves out
+// is zero. Integers may also be written as "0x…" strings, taken as the bits
+// of the field. On an unknown field, a value out of its field's range, a list
+// longer than its capacity or a value of the wrong kind, returns false with
+// `*error` naming the field (`out` then holds a partial record).
+struct EncodeError {
+    std::string field;  // its path in the record; empty for the record itself
+    std::string what;
+};
+bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error);
+
+// What lies outside the data model: counts above capacity, a name without a
+// zero byte, unknown roles and types, a port's configuration of another
+// type, an offload header other than the current one, padding and unused
+// extension bytes that are not zero, list entries beyond their counts that
+// are not zero (one finding a list, at its first such entry). In record order.
+std::vector<Finding> check(const Table& table, const uint8_t* record);
+
+// One field (or array entry) whose bytes differ, with both values as
+// decodeText writes them and its byte range in the record.
+struct Difference {
+    std::string field;
+    size_t offset;
+    size_t size;
+    std::string left;
+    std::string right;
+};
+std::vector<Difference> diff(const Table& table, const uint8_t* left, const uint8_t* right);
+
+}  // namespace tavrel::records

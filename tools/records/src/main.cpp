@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: Apache-2.0
+// tavrel-audio-records: decode, check, encode and diff raw legacy records.
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return tavrel::records::run(args, std::cin, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "tavrel-audio-records: out of memory\n";
+        return 2;
+    }
+}

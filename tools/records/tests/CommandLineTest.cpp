@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: Apache-2.0
+// The command line: help for the tool and each command, and a table of bad
+// inputs, each with its one-line error and exit status 2 and nothing on the
+// output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ToolTestSupport.h"
+
+namespace tavrel::records::testing {
+namespace {
+
+TEST(CommandLine, HelpForTheToolAndEachCommand) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"-h"},
+                                               {"decode", "--help"},
+                                               {"check", "--help"},
+                                               {"encode", "-h"},
+                                               {"diff", "--help", "--type", "x"}}) {
+        const Result r = runTool(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.out.rfind("usage: tavrel-audio-records ", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_NE(
+        runTool({"--help"}).out.find("port, port-config, config, offload, gain, gain-config, uuid"),
+        std::string::npos);
+}
+
+TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
+    const std::string sample = projectPath("examples/sample-ports.bin");
+    const std::string missing = projectPath("examples/no-such-file.bin");
+    const std::string folder = projectPath("examples");
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string error;
+    } cases[] = {
+        {{}, "", "no command (decode, check, encode or diff); see --help"},
+        {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode or diff)"},
+        {{"decode"},
+         "",
+         "decode: --type is required (port, port-config, config, offload, gain, gain-config, "
+         "uuid)"},
+        {{"decode", "--type", "ports"},
+         "",
+         "decode: unknown type 'ports' (port, port-config, config, offload, gain, gain-config, "
+         "uuid)"},
+        {{"decode", "--type"}, "", "decode: --type needs a value"},
+        {{"decode", "--type", "port", "--verbose"}, "", "decode: unknown option '--verbose'"},
+        {{"decode", "--type", "port", "--format", "xml"},
+         "",
+         "decode: unknown format 'xml' (text or json)"},
+        {{"decode", "--type=port", "--hex=yes"}, "", "decode: --hex takes no value"},
+        {{"decode", "--type", "port", "--offset", "12k"},
+         "",
+         "decode: --offset '12k' is not a number"},
+        {{"decode", "--type", "port", "--count", "99999999999999999999"},
+         "",
+         "decode: --count '99999999999999999999' is not a number"},
+        {{"check", "--type", "port", "--interface"},
+         "",
+         "check: option --interface does not apply"},
+        {{"encode", "--type", "port", "--hex"}, "", "encode: option --hex does not apply"},
+        {{"decode", "--type", "port", sample, sample}, "", "decode: takes at most one file"},
+        {{"diff", "--type", "port", sample}, "", "diff: needs two files"},
+        {{"diff", "--type", "port", "-", "-"},
+         "",
+         "diff: standard input can be only one of the two files"},
+        {{"decode", "--type", "port", missing},
+         "",
+         "cannot open '" + missing + "': No such file or directory"},
+        {{"check", "--type", "port", folder}, "", "cannot read '" + folder + "': Is a directory"},
+        {{"diff", "--type", "port", sample, missing},
+         "",
+         "cannot open '" + missing + "': No such file or directory"},
+        {{"decode", "--type", "gain-config", sample},
+         "",
+         "'" + sample +
+             "': 3912 bytes are not a whole number of 144-byte audio_gain_config records"},
+        {{"decode", "--type", "uuid"},
+         std::string(17, 'u'),
+         "standard input: 17 bytes are not a whole number of 16-byte audio_uuid_s records"},
+        {{"decode", "--type", "uuid", "--offset", "2"},
+         std::string(16, 'u'),
+         "standard input: 14 bytes from offset 2 are not a whole number of 16-byte audio_uuid_s "
+         "records"},
+        {{"decode", "--type", "uuid", "--offset", "17"},
+         std::string(16, 'u'),
+         "standard input: --offset 17 is past its end (16 bytes)"},
+        {{"decode", "--type", "uuid", "--count", "2"},
+         std::string(16, 'u'),
+         "standard input: 16 bytes from offset 0 hold fewer than 2 16-byte audio_uuid_s records"},
+        {{"check", "--type", "uuid"}, "", "standard input: holds no audio_uuid_s record"},
+        {{"decode", "--type", "uuid", "--hex"},
+         "00 11 2",
+         "standard input: bad hex: line 1: an odd number of hex digits"},
+        {{"decode", "--type", "uuid", "--hex"},
+         "0011 zz",
+         "standard input: bad hex: line 1: 'z' is not a hex digit"},
+        {{"encode", "--type", "gain"},
+         "{\"mode\": 1,}",
+         "standard input: bad JSON: parse error at line 1, column 12: syntax error while parsing "
+         "object key - unexpected '}'; expected string literal"},
+        {{"encode", "--type", "gain"}, "[]", "standard input: holds no record"},
+        {{"encode", "--type", "gain"},
+         "{\"mode\": 16e75600}",
+         "standard input: bad JSON: number overflow parsing '16e75600'"},
+        {{"encode", "--type", "gain"}, "[{}, 3]", "standard input: record 1: is not an object"},
+        {{"encode", "--type", "gain"},
+         "{\"gain\": 1}",
+         "standard input: record 0, gain: is not a field of audio_gain"},
+        {{"encode", "--type", "port"},
+         "{\"config\": {\"gain\": {\"value\": []}}}",
+         "standard input: record 0, config.gain.value: is not a field of audio_gain_config"},
+        {{"encode", "--type", "gain"},
+         "{\"mode\": 4294967296}",
+         "standard input: record 0, mode: 4294967296 is out of range (at most 4294967295)"},
+        {{"encode", "--type", "gain"},
+         "{\"low\": 2147483648}",
+         "standard input: record 0, low: 2147483648 is out of range (at most 2147483647)"},
+        {{"encode", "--type", "gain"},
+         "{\"low\": -2147483649}",
+         "standard input: record 0, low: -2147483649 is out of range (at least -2147483648)"},
+        {{"encode", "--type", "gain"},
+         "{\"step\": -1}",
+         "standard input: record 0, step: -1 is out of range (at least 0)"},
+        {{"encode", "--type", "offload"},
+         "{\"video\": 256}",
+         "standard input: record 0, video: 256 is out of range (at most 255)"},
+        {{"encode", "--type", "offload"},
+         "{\"size\": \"0x10000\"}",
+         "standard input: record 0, size: \"0x10000\" is not a 16-bit hex value"},
+        {{"encode", "--type", "gain"},
+         "{\"mode\": 1.5}",
+         "standard input: record 0, mode: 1.5 is not an integer"},
+        {{"encode", "--type", "gain"},
+         "{\"mode\": true}",
+         "standard input: record 0, mode: true is not an integer"},
+        {{"encode", "--type", "port"},
+         "{\"rates\": 5}",
+         "standard input: record 0, rates: is not a list"},
+        {{"encode", "--type", "port"},
+         "{\"gains\": [" + std::string(16 * 3, ' ') +
+             "{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]}",
+         "standard input: record 0, gains: has 17 entries, more than its capacity 16"},
+        {{"encode", "--type", "port"},
+         "{\"rates\": [1, 2, -3]}",
+         "standard input: record 0, rates[2]: -3 is out of range (at least 0)"},
+        {{"encode", "--type", "port"},
+         "{\"name\": \"" + std::string(129, 'n') + "\"}",
+         "standard input: record 0, name: is longer than its 128 bytes"},
+        {{"encode", "--type", "port"},
+         "{\"name\": \"\\u0100\"}",
+         "standard input: record 0, name: holds a character above U+00FF, which is no single byte"},
+        {{"encode", "--type", "config"},
+         "{\"pad1_\": \"eeeeeeeeee\"}",
+         "standard input: record 0, pad1_: is longer than its 4 bytes"},
+        {{"encode", "--type", "config"},
+         "{\"pad1_\": \"eg\"}",
+         "standard input: record 0, pad1_: is not a string of hex digits"},
+        {{"encode", "--type", "port-config"},
+         "{\"type\": 2, \"ext\": {\"device\": {}}}",
+         "standard input: record 0, ext.device: is not the arm mix that type 2 selects"},
+        {{"encode", "--type", "port-config"},
+         "{\"ext\": {\"mix\": {}}}",
+         "standard input: record 0, ext.mix: is not an arm: type 0 selects none"},
+        {{"encode", "--type", "port-config"},
+         "{\"type\": 3, \"ext\": {\"unused\": \"" + std::string(74, '0') + "\"}}",
+         "standard input: record 0, ext.unused: is longer than its 36 bytes"},
+        {{"encode", "--type", "port"},
+         "{\"config\": {\"type\": 1, \"ext\": {\"device\": {\"address\": 7}}}}",
+         "standard input: record 0, config.ext.device.address: is not a string"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool(c.args, c.input);
+        EXPECT_EQ(r.status, 2) << c.error;
+        EXPECT_EQ(r.out, "") << c.error;
+        EXPECT_EQ(r.err, "tavrel-audio-records: " + c.error + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace tavrel::records::testing

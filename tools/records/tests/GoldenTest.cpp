@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: Apache-2.0
+// decode's text, JSON and interface output on the example's sample file and
+// on a few records of each type, against committed goldens; and the round
+// trip encode(decode(x)) == x over the fuzz seed corpora that hold raw
+// legacy records.
+//
+// After an intended change of the output, rewrite the goldens with
+// TAVREL_RECORDS_UPDATE_GOLDEN=1 set, and review their diff.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ToolTestSupport.h"
+
+namespace tavrel::records::testing {
+namespace {
+
+void expectGolden(const std::string& name, const std::string& actual) {
+    const std::string path = testsPath("golden/" + name);
+    if (std::getenv("TAVREL_RECORDS_UPDATE_GOLDEN") != nullptr) {
+        writeFile(path, actual);
+        return;
+    }
+    EXPECT_EQ(actual, readFile(path)) << "golden " << name << " differs";
+}
+
+// Decodes `bytes` as `type` in each form, against the goldens `<stem>.txt`,
+// `<stem>.json`, `<stem>.interface.txt` and `<stem>.interface.json`.
+void expectGoldens(const char* type, const std::string& stem, const std::string& bytes) {
+    const struct {
+        std::vector<std::string> options;
+        const char* suffix;
+    } forms[] = {{{}, ".txt"},
+                 {{"--format", "json"}, ".json"},
+                 {{"--interface"}, ".interface.txt"},
+                 {{"--interface", "--format", "json"}, ".interface.json"}};
+    for (const auto& form : forms) {
+        std::vector<std::string> args = {"decode", "--type", type};
+        args.insert(args.end(), form.options.begin(), form.options.end());
+        const Result r = runTool(args, bytes);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        expectGolden(stem + form.suffix, r.out);
+    }
+}
+
+TEST(Golden, SampleFile) {
+    expectGoldens("port", "sample-ports", readFile(projectPath("examples/sample-ports.bin")));
+}
+
+TEST(Golden, RecordsOfEachType) {
+    for (const RecordType& type : kRecordTypes) {
+        SCOPED_TRACE(type.option);
+        const std::string bytes =
+            encode(type.option, readFile(testsPath("records/") + type.option + ".json"));
+        ASSERT_EQ(bytes.size() % type.table->size, 0u);
+        EXPECT_GE(bytes.size() / type.table->size, 2u);
+        expectGoldens(type.option, type.option, bytes);
+    }
+}
+
+TEST(Golden, RecordsPickedOutOfALargerInputOrAHexDump) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const Result second =
+        runTool({"decode", "--type", "port", "--offset", "1304", "--count", "1"}, sample);
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::string golden = readFile(testsPath("golden/sample-ports.txt"));
+    // Records are numbered from the first one read; offsets are the input's.
+    const size_t from = golden.find("(input bytes 1304..2607)\n");
+    const size_t to = golden.find("\naudio_port 2 ");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(second.out, "audio_port 0 " + golden.substr(from, to - from));
+
+    // The decode --hex fuzz seed is `hexdump -C` of the sample's first port.
+    const Result dump = runTool({"decode", "--type", "port", "--hex",
+                                 projectPath("tools/records/fuzz/corpus/decode_hex/port-hexdump")});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, golden.substr(0, golden.find("\naudio_port 1 ")));
+}
+
+// decode then encode through the command line, for every file of a corpus.
+void expectRoundTrip(const char* type, const std::string& bytes, size_t offset,
+                     const std::string& name) {
+    const std::vector<std::string> read = {"--offset", std::to_string(offset)};
+    std::vector<std::string> args = {"decode", "--type", type, "--format", "json"};
+    args.insert(args.end(), read.begin(), read.end());
+    const Result json = runTool(args, bytes);
+    ASSERT_EQ(json.status, 0) << name << ": " << json.err;
+    const Result back = runTool({"encode", "--type", type}, json.out);
+    ASSERT_EQ(back.status, 0) << name << ": " << back.err;
+    EXPECT_TRUE(back.out == bytes.substr(offset)) << name << " changed in the round trip";
+}
+
+TEST(RoundTrip, EncodeOfDecodeGivesBackEveryByteOfTheSeedCorpora) {
+    // The corpora whose inputs are raw legacy records (see the seed writer);
+    // those of the port-configuration arrays start with two bytes of their own.
+    const struct {
+        const char* corpus;
+        const char* type;
+        size_t offset;
+    } corpora[] = {
+        {"uuid_from_hal", "uuid", 0},
+        {"uuid_to_hal", "uuid", 0},
+        {"offload_info_from_hal", "offload", 0},
+        {"config_from_hal", "config", 0},
+        {"gain_from_hal", "gain", 0},
+        {"gain_to_hal", "gain", 0},
+        {"gain_config_from_hal", "gain-config", 0},
+        {"gain_config_to_hal", "gain-config", 0},
+        {"port_config_from_hal", "port-config", 0},
+        {"port_configs_from_hal", "port-config", 2},
+        {"port_from_hal", "port", 0},
+        {"port_to_hal", "port", 0},
+    };
+    size_t files = 0;
+    for (const auto& c : corpora) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(projectPath("fuzz/corpus/") + c.corpus)) {
+            expectRoundTrip(c.type, readFile(entry.path().string()), c.offset,
+                            entry.path().filename().string());
+            ++files;
+        }
+    }
+    EXPECT_GE(files, std::size(corpora)) << "a corpus is empty or missing";
+}
+
+TEST(RoundTrip, EveryByteValueInEveryPositionSurvives) {
+    // Patterns that make every field, padding and unused byte non-zero, and
+    // the all-ones record in which every count is far above its capacity.
+    for (const RecordType& type : kRecordTypes) {
+        for (const int fill : {0x00, 0xFF, 0x80, -1}) {
+            std::string bytes(type.table->size, '\0');
+            for (size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<char>(fill < 0 ? (i * 37 + 11) : fill);
+            expectRoundTrip(type.option, bytes, 0,
+                            std::string(type.option) + " fill " + std::to_string(fill));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavrel::records::testing

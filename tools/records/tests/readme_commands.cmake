@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: Apache-2.0
+# The README's three commands on the sample file, run through the program
+# as a user would: decode, check, and a JSON round trip that must give back
+# the file byte for byte. In: PROGRAM, EMULATOR (may be empty), SAMPLE,
+# WORK_DIR.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} decode --type port ${SAMPLE}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "name +\"speaker\"" OR NOT err STREQUAL "")
+    message(FATAL_ERROR "decode: status ${rc}\n${out}${err}")
+endif()
+
+# The third record is a port left in reused memory: check reports it.
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} check --type port ${SAMPLE}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT out MATCHES "^record 2, rates\\[2\\] \\(byte 152\\)" OR out MATCHES "record [01],")
+    message(FATAL_ERROR "check: status ${rc}\n${out}${err}")
+endif()
+
+execute_process(
+    COMMAND ${EMULATOR} ${PROGRAM} decode --type port --format json ${SAMPLE}
+    COMMAND ${EMULATOR} ${PROGRAM} encode --type port
+    OUTPUT_FILE ${WORK_DIR}/round-trip.bin
+    RESULTS_VARIABLE rcs ERROR_VARIABLE err)
+if(NOT rcs STREQUAL "0;0")
+    message(FATAL_ERROR "decode | encode: status ${rcs}\n${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SAMPLE} ${WORK_DIR}/round-trip.bin RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the JSON round trip changed the sample file")
+endif()
