@@ -27,9 +27,13 @@ if(TAVREL_AUDIO_UTIL_TESTS)
         tavrel_require(${_found} "GoogleTest with GoogleMock" "libgtest-dev libgmock-dev"
             TAVREL_AUDIO_UTIL_TESTS)
     endif()
-    # The consumer tests build a program by the pkg-config recipe.
-    find_program(TAVREL_AUDIO_UTIL_PKG_CONFIG pkg-config)
-    tavrel_require("${TAVREL_AUDIO_UTIL_PKG_CONFIG}" pkg-config pkg-config TAVREL_AUDIO_UTIL_TESTS)
+    # The consumer tests of the installed tree build a program by the
+    # pkg-config recipe.
+    if(TAVREL_AUDIO_UTIL_INSTALL)
+        find_program(TAVREL_AUDIO_UTIL_PKG_CONFIG pkg-config)
+        tavrel_require("${TAVREL_AUDIO_UTIL_PKG_CONFIG}" pkg-config pkg-config
+            TAVREL_AUDIO_UTIL_TESTS)
+    endif()
     if(CMAKE_CROSSCOMPILING)
         tavrel_require("${CMAKE_CROSSCOMPILING_EMULATOR}"
             "An emulator for ${CMAKE_SYSTEM_PROCESSOR} test programs" qemu-user

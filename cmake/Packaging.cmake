@@ -68,11 +68,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# This build's own libraries, for the programs of the tools package: found
+# here, they need no dependency information (the package names its runtime
+# package itself).
+get_target_property(_runtime_dir ruvo_runtime BINARY_DIR)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR} ${_runtime_dir})
 if(TAVREL_CROSS_DEBIAN_ARCH)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TAVREL_CROSS_DEBIAN_ARCH})
     # The target's C and C++ runtimes as Debian's cross compilers install
     # them, their packages named as on the target.
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS /usr/${TAVREL_CROSS_TRIPLE}/lib)
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS /usr/${TAVREL_CROSS_TRIPLE}/lib)
     configure_file(cmake/debian/CPackCross.cmake.in ${PROJECT_BINARY_DIR}/debian/CPackCross.cmake @ONLY)
     set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/debian/CPackCross.cmake)
 endif()
