@@ -12,6 +12,8 @@ set(_name tavrel.hardware.audio.common-2.0-util)
 set(_runtime_pkg lib${_name}${PROJECT_VERSION_MAJOR})
 set(_dev_pkg lib${_name}-dev)
 set(_tools_pkg ${_name}-tools)
+set(_release 1)
+set(_deb_version ${PROJECT_VERSION}-${_release})
 
 if(NOT CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$")
     message(STATUS "Debian packages: configure with -DCMAKE_INSTALL_PREFIX=/usr to make "
@@ -43,13 +45,14 @@ foreach(_component IN LISTS _packaged)
     install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${_pkg} COMPONENT ${_component}
         EXCLUDE_FROM_ALL)
-    set(_overrides ${PROJECT_BINARY_DIR}/debian/overrides/${_pkg})
-    configure_file(cmake/debian/common.lintian-overrides ${_overrides} @ONLY)
+    file(READ cmake/debian/common.lintian-overrides _text)
     if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/debian/${_component}.lintian-overrides)
-        configure_file(cmake/debian/${_component}.lintian-overrides ${_overrides}.more @ONLY)
-        file(READ ${_overrides}.more _more)
-        file(APPEND ${_overrides} "${_more}")
+        file(READ cmake/debian/${_component}.lintian-overrides _more)
+        string(APPEND _text "${_more}")
     endif()
+    string(CONFIGURE "${_text}" _text @ONLY)
+    set(_overrides ${PROJECT_BINARY_DIR}/debian/overrides/${_pkg})
+    file(WRITE ${_overrides} "${_text}")
     install(FILES ${_overrides} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         COMPONENT ${_component} EXCLUDE_FROM_ALL)
 endforeach()
@@ -65,7 +68,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${_release})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # This build's own libraries, for the programs of the tools package: found
@@ -104,14 +107,14 @@ This package holds the shared libraries.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${_dev_pkg})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${_runtime_pkg} (= ${PROJECT_VERSION}-1)")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${_runtime_pkg} (= ${_deb_version})")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "${_about}
 
 This package holds the headers, the CMake package and the pkg-config file.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME ${_tools_pkg})
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${_runtime_pkg} (= ${PROJECT_VERSION}-1)")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${_runtime_pkg} (= ${_deb_version})")
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION "${_about}
 
 This package holds the command-line tools.")
