@@ -3,7 +3,7 @@
 # each holds, unpacks them into a scratch root, and builds a consumer against
 # that root (CMake package and pkg-config file) and starts it.
 # In: BUILD_DIR, WORK_DIR, SOURCE_DIR (the consumer), CXX, LIBDIR, LINTIAN,
-#     PKG_CONFIG, and for cross builds TOOLCHAIN and EMULATOR.
+#     READELF, PKG_CONFIG, and for cross builds TOOLCHAIN and EMULATOR.
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     if(NOT _rc EQUAL 0)
@@ -19,6 +19,12 @@ run(cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/out)
 file(GLOB _debs ${WORK_DIR}/out/*.deb)
 run(${LINTIAN} --fail-on error,warning ${_debs})
 message(STATUS "lintian: no error or warning in ${_debs}")
+# Debian's hardening, which lintian reports only as information: immediate
+# binding, read-only relocations and checked libc calls.
+run(${LINTIAN} --tags hardening-no-bindnow,hardening-no-relro,hardening-no-fortify-functions ${_debs})
+if(OUT MATCHES "(^|\n)[EWI]: [^\n]+")
+    message(FATAL_ERROR "libraries built without Debian's hardening:\n${OUT}")
+endif()
 
 # Runtime: the versioned libraries only (and its documentation); dev: no
 # library file of its own, only the unversioned links. No name holds '@'.
@@ -83,5 +89,11 @@ run(${CXX} -std=c++17 ${SOURCE_DIR}/main.cpp ${_flags} -o ${WORK_DIR}/app)
 run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${_root}/usr/${LIBDIR} ${EMULATOR} ${WORK_DIR}/app)
 if(NOT OUT MATCHES "^ok ")
     message(FATAL_ERROR "the pkg-config consumer of the packages printed '${OUT}'")
+endif()
+# Stack protection, which lintian does not check: the library calls the
+# handler of a smashed stack.
+run(${READELF} --dyn-syms --wide ${_root}/usr/${LIBDIR}/libtavrel.hardware.audio.common@2.0-util.so.2)
+if(NOT OUT MATCHES "__stack_chk_fail")
+    message(FATAL_ERROR "the library is built without -fstack-protector-strong")
 endif()
 message(STATUS "packages unpacked into ${_root} build and run a consumer")
