@@ -19,15 +19,10 @@ run(cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/out)
 file(GLOB _debs ${WORK_DIR}/out/*.deb)
 run(${LINTIAN} --fail-on error,warning ${_debs})
 message(STATUS "lintian: no error or warning in ${_debs}")
-# Debian's hardening, which lintian reports only as information: immediate
-# binding, read-only relocations and checked libc calls.
-run(${LINTIAN} --tags hardening-no-bindnow,hardening-no-relro,hardening-no-fortify-functions ${_debs})
-if(OUT MATCHES "(^|\n)[EWI]: [^\n]+")
-    message(FATAL_ERROR "libraries built without Debian's hardening:\n${OUT}")
-endif()
 
-# Runtime: the versioned libraries only (and its documentation); dev: no
-# library file of its own, only the unversioned links. No name holds '@'.
+# Runtime: the versioned libraries only (and its documentation), hardened;
+# dev: no library file of its own, only the unversioned links. No name holds
+# '@'.
 set(_seen "")
 foreach(_deb IN LISTS _debs)
     run(dpkg-deb --field ${_deb} Package Depends)
@@ -39,6 +34,13 @@ foreach(_deb IN LISTS _debs)
     set(_contents "${OUT}")
     if(_name MATCHES "^lib.*util[0-9]+$")
         list(APPEND _seen runtime)
+        # Debian's hardening of the libraries, which lintian reports only as
+        # information: immediate binding, read-only relocations, checked libc
+        # calls.
+        run(${LINTIAN} --tags hardening-no-bindnow,hardening-no-relro,hardening-no-fortify-functions ${_deb})
+        if(OUT MATCHES "(^|\n)[EWI]: [^\n]+")
+            message(FATAL_ERROR "libraries built without Debian's hardening:\n${OUT}")
+        endif()
         string(REGEX MATCHALL "\\./usr/[^ \n]+" _files "${_contents}")
         foreach(_file IN LISTS _files)
             if(NOT _file MATCHES "^\\./usr/(${LIBDIR}/lib[^/]+\\.so\\.[0-9.]+|share/(doc|lintian)/.*|${LIBDIR}/?|lib/?|share/?)$")
