@@ -38,14 +38,19 @@ else()
     set(TAVREL_AUDIO_UTIL_ABI_DEBUG_INFO OFF)
 endif()
 
+# The definitions with which cmake/WriteAbiBaseline.cmake writes this target's
+# baseline (to OUTPUT); the abi-baseline target and the abi_baseline_bytes
+# test (tests/) both use them.
+set(TAVREL_AUDIO_UTIL_ABI_WRITE_ARGS
+    -DABIDW=${TAVREL_AUDIO_UTIL_ABIDW}
+    -DLIBRARY=$<TARGET_FILE:audio_common_util>
+    "-DHEADER_DIRS=${TAVREL_AUDIO_UTIL_PUBLIC_HEADER_DIRS}"
+    "-DLOCAL_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
+
 if(TAVREL_AUDIO_UTIL_ABIDW)
     add_custom_target(abi-baseline
-        COMMAND ${CMAKE_COMMAND}
-            -DABIDW=${TAVREL_AUDIO_UTIL_ABIDW}
-            -DLIBRARY=$<TARGET_FILE:audio_common_util>
-            "-DHEADER_DIRS=${TAVREL_AUDIO_UTIL_PUBLIC_HEADER_DIRS}"
+        COMMAND ${CMAKE_COMMAND} ${TAVREL_AUDIO_UTIL_ABI_WRITE_ARGS}
             -DOUTPUT=${TAVREL_AUDIO_UTIL_ABI_BASELINE}
-            "-DLOCAL_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}"
             -P ${PROJECT_SOURCE_DIR}/cmake/WriteAbiBaseline.cmake
         DEPENDS audio_common_util
         COMMENT "Writing abi/${TAVREL_AUDIO_UTIL_ABI_TARGET}.abi"

@@ -1,5 +1,14 @@
 # SPDX-License-Identifier: Apache-2.0
-# Installs the library, its headers, a CMake package and a pkg-config file.
+# Installs the shared libraries (component `runtime`) in every build, also
+# one that includes this project with add_subdirectory or FetchContent: a
+# program linked to them does not start without them. With
+# TAVREL_AUDIO_UTIL_INSTALL, also the headers, the unversioned links, a CMake
+# package and a pkg-config file (component `dev`).
+if(NOT TAVREL_AUDIO_UTIL_INSTALL)
+    install(TARGETS audio_common_util ruvo_runtime
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_SKIP)
+    return()
+endif()
 include(CMakePackageConfigHelpers)
 
 set(_pkg tavrel_audio_common_util)
@@ -7,18 +16,17 @@ set(_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/${_pkg})
 set(_incdir ${CMAKE_INSTALL_INCLUDEDIR}/${TAVREL_AUDIO_UTIL_INCLUDE_SUBDIR})
 
 install(TARGETS audio_common_util ruvo_runtime EXPORT ${_pkg}Targets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
 # The installed folders mirror the source tree, so that the headers, which
 # reach each other by paths relative to themselves, resolve the same way in
 # both; only include/ goes on a consumer's search path. platform/ is there for
 # the headers that utils/SortedVector.h includes; its library is inside the
 # shared one and exports nothing.
 install(DIRECTORY include legacy interface utils platform DESTINATION ${_incdir}
-    FILES_MATCHING PATTERN "*.h")
+    COMPONENT dev FILES_MATCHING PATTERN "*.h")
+install(FILES ${TAVREL_AUDIO_UTIL_VERSION_HEADER} DESTINATION ${_incdir}/include COMPONENT dev)
 
-install(EXPORT ${_pkg}Targets NAMESPACE tavrel:: DESTINATION ${_cmakedir})
+install(EXPORT ${_pkg}Targets NAMESPACE tavrel:: DESTINATION ${_cmakedir} COMPONENT dev)
 configure_package_config_file(cmake/${_pkg}Config.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/${_pkg}Config.cmake
     INSTALL_DESTINATION ${_cmakedir})
@@ -27,7 +35,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${_pkg}ConfigVersio
 install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/${_pkg}Config.cmake
     ${CMAKE_CURRENT_BINARY_DIR}/${_pkg}ConfigVersion.cmake
-    DESTINATION ${_cmakedir})
+    DESTINATION ${_cmakedir} COMPONENT dev)
 
 # The pkg-config file is written at install time, so that it names the prefix
 # actually installed into (`cmake --install --prefix P`), not the configured
@@ -43,5 +51,5 @@ install(CODE "
     set(PC_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
     set(PC_LIBS \"-ltavrel.hardware.audio.common@2.0-util -ltavrel-ruvo-runtime\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake\")
-")
-install(FILES ${_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+" COMPONENT dev)
+install(FILES ${_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)

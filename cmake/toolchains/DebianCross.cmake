@@ -1,18 +1,29 @@
 # SPDX-License-Identifier: Apache-2.0
 # Shared part of the cross toolchains: Debian's cross compilers for
 # TAVREL_CROSS_TRIPLE, its target tree /usr/<triple> as the only place to find
-# libraries, headers and packages, and qemu-user as the emulator through which
-# CTest runs every test binary on the target.
+# libraries, headers and packages, the target's Debian architecture and
+# multiarch folder, and qemu-user, where installed, as the emulator through
+# which CTest runs every test binary on the target. A library-only build needs
+# only the compiler.
 #
 # In: TAVREL_CROSS_TRIPLE (e.g. arm-linux-gnueabihf), TAVREL_CROSS_PROCESSOR
-#     (CMAKE_SYSTEM_PROCESSOR), TAVREL_CROSS_QEMU (qemu-user binary name), and
-#     optionally TAVREL_CROSS_RUNNER, a command that runs target binaries
-#     in place of qemu-user.
+#     (CMAKE_SYSTEM_PROCESSOR), TAVREL_CROSS_DEBIAN_ARCH (dpkg's name, e.g.
+#     armhf), TAVREL_CROSS_QEMU (qemu-user binary name), and optionally
+#     TAVREL_CROSS_MULTIARCH (the multiarch triple, if not the compiler's) and
+#     TAVREL_CROSS_RUNNER, a command that runs target binaries in place of
+#     qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${TAVREL_CROSS_PROCESSOR})
 
 set(CMAKE_C_COMPILER ${TAVREL_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${TAVREL_CROSS_TRIPLE}-g++)
+
+# Debian's multiarch folder of the target (lib/<multiarch> under /usr): where
+# the project installs its libraries and where find_package looks.
+if(NOT TAVREL_CROSS_MULTIARCH)
+    set(TAVREL_CROSS_MULTIARCH ${TAVREL_CROSS_TRIPLE})
+endif()
+set(CMAKE_LIBRARY_ARCHITECTURE ${TAVREL_CROSS_MULTIARCH})
 
 # Appended, not set: a build that names its own roots on the command line
 # (the install test's scratch prefix) keeps them and gains the target tree.
@@ -28,9 +39,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # and the install test start every target binary through it, so the host needs
 # no binfmt registration.
 # A toolchain may name a runner of its own instead (TAVREL_CROSS_RUNNER).
+# Without either, nothing can run on the target; the tests say so if asked for.
 if(TAVREL_CROSS_RUNNER)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_RUNNER})
 else()
-    find_program(TAVREL_CROSS_QEMU_PATH ${TAVREL_CROSS_QEMU} REQUIRED)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_QEMU_PATH} -L /usr/${TAVREL_CROSS_TRIPLE})
+    find_program(TAVREL_CROSS_QEMU_PATH ${TAVREL_CROSS_QEMU})
+    if(TAVREL_CROSS_QEMU_PATH)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_QEMU_PATH} -L /usr/${TAVREL_CROSS_TRIPLE})
+    endif()
 endif()

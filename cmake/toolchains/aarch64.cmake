@@ -3,5 +3,6 @@
 # tests run under qemu-aarch64.
 set(TAVREL_CROSS_TRIPLE aarch64-linux-gnu)
 set(TAVREL_CROSS_PROCESSOR aarch64)
+set(TAVREL_CROSS_DEBIAN_ARCH arm64)
 set(TAVREL_CROSS_QEMU qemu-aarch64)
 include(${CMAKE_CURRENT_LIST_DIR}/DebianCross.cmake)

@@ -8,6 +8,8 @@
 # threaded test. Elsewhere they run under qemu-i386.
 set(TAVREL_CROSS_TRIPLE i686-linux-gnu)
 set(TAVREL_CROSS_PROCESSOR i686)
+set(TAVREL_CROSS_DEBIAN_ARCH i386)
+set(TAVREL_CROSS_MULTIARCH i386-linux-gnu)
 set(TAVREL_CROSS_QEMU qemu-i386)
 
 execute_process(COMMAND /usr/${TAVREL_CROSS_TRIPLE}/lib/ld-linux.so.2 --version

@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: Apache-2.0
 // Uses the installed headers and libraries the way a consumer would; exits
 // non-zero if a conversion does not carry its values or the registry loses a
-// handle, and prints the language level it was compiled at.
+// handle, and prints the language level it was compiled at. Built with
+// EXPECT_MAJOR/_MINOR/_PATCH, it also proves the version header states them.
 #include <EffectMap.h>
 #include <RuvoUtils.h>
+#include <TavrelAudioUtilVersion.h>
 
 #include <cstdio>
 #include <cstring>
+
+#ifdef EXPECT_MAJOR
+static_assert(TAVREL_AUDIO_UTIL_VERSION_MAJOR == EXPECT_MAJOR &&
+                  TAVREL_AUDIO_UTIL_VERSION_MINOR == EXPECT_MINOR &&
+                  TAVREL_AUDIO_UTIL_VERSION_PATCH == EXPECT_PATCH,
+              "the version header does not state the library's version");
+static_assert(TAVREL_AUDIO_UTIL_VERSION == EXPECT_MAJOR * 10000 + EXPECT_MINOR * 100 + EXPECT_PATCH,
+              "TAVREL_AUDIO_UTIL_VERSION does not order as its parts");
+#endif
 
 int main() {
     using tavrel::RuvoUtils;
