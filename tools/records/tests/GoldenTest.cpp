@@ -83,44 +83,42 @@ TEST(Golden, RecordsPickedOutOfALargerInputOrAHexDump) {
 }
 
 // decode then encode through the command line, for every file of a corpus.
-void expectRoundTrip(const char* type, const std::string& bytes, size_t offset,
-                     const std::string& name) {
-    const std::vector<std::string> read = {"--offset", std::to_string(offset)};
-    std::vector<std::string> args = {"decode", "--type", type, "--format", "json"};
-    args.insert(args.end(), read.begin(), read.end());
-    const Result json = runTool(args, bytes);
+void expectRoundTrip(const char* type, const std::string& bytes, const std::string& name) {
+    const Result json = runTool({"decode", "--type", type, "--format", "json"}, bytes);
     ASSERT_EQ(json.status, 0) << name << ": " << json.err;
     const Result back = runTool({"encode", "--type", type}, json.out);
     ASSERT_EQ(back.status, 0) << name << ": " << back.err;
-    EXPECT_TRUE(back.out == bytes.substr(offset)) << name << " changed in the round trip";
+    EXPECT_TRUE(back.out == bytes) << name << " changed in the round trip";
 }
 
 TEST(RoundTrip, EncodeOfDecodeGivesBackEveryByteOfTheSeedCorpora) {
-    // The corpora whose inputs are raw legacy records (see the seed writer);
-    // those of the port-configuration arrays start with two bytes of their own.
+    // The corpora whose inputs hold raw legacy records (see the seed writer),
+    // some with control bytes of the fuzz target's own before or after them.
     const struct {
         const char* corpus;
         const char* type;
-        size_t offset;
+        size_t before, after;
     } corpora[] = {
-        {"uuid_from_hal", "uuid", 0},
-        {"uuid_to_hal", "uuid", 0},
-        {"offload_info_from_hal", "offload", 0},
-        {"config_from_hal", "config", 0},
-        {"gain_from_hal", "gain", 0},
-        {"gain_to_hal", "gain", 0},
-        {"gain_config_from_hal", "gain-config", 0},
-        {"gain_config_to_hal", "gain-config", 0},
-        {"port_config_from_hal", "port-config", 0},
-        {"port_configs_from_hal", "port-config", 2},
-        {"port_from_hal", "port", 0},
-        {"port_to_hal", "port", 0},
+        {"uuid_from_hal", "uuid", 0, 0},
+        {"uuid_to_hal", "uuid", 0, 0},
+        {"offload_info_from_hal", "offload", 0, 0},
+        {"config_from_hal", "config", 0, 0},
+        {"gain_from_hal", "gain", 0, 0},
+        {"gain_to_hal", "gain", 0, 0},
+        {"gain_config_from_hal", "gain-config", 0, 0},
+        {"gain_config_to_hal", "gain-config", 0, 0},
+        {"port_config_from_hal", "port-config", 0, 0},
+        {"port_configs_from_hal", "port-config", 0, 2},
+        {"port_from_hal", "port", 5, 0},
+        {"port_to_hal", "port", 0, 8},
     };
     size_t files = 0;
     for (const auto& c : corpora) {
         for (const auto& entry :
              std::filesystem::directory_iterator(projectPath("fuzz/corpus/") + c.corpus)) {
-            expectRoundTrip(c.type, readFile(entry.path().string()), c.offset,
+            const std::string bytes = readFile(entry.path().string());
+            ASSERT_GE(bytes.size(), c.before + c.after) << entry.path().filename();
+            expectRoundTrip(c.type, bytes.substr(c.before, bytes.size() - c.before - c.after),
                             entry.path().filename().string());
             ++files;
         }
@@ -136,7 +134,7 @@ TEST(RoundTrip, EveryByteValueInEveryPositionSurvives) {
             std::string bytes(type.table->size, '\0');
             for (size_t i = 0; i < bytes.size(); ++i)
                 bytes[i] = static_cast<char>(fill < 0 ? (i * 37 + 11) : fill);
-            expectRoundTrip(type.option, bytes, 0,
+            expectRoundTrip(type.option, bytes,
                             std::string(type.option) + " fill " + std::to_string(fill));
         }
     }
