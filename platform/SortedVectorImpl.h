@@ -29,6 +29,18 @@ class SortedVectorImpl : public VectorImpl {
     // <0, 0 or >0 as `*lhs` sorts before, with or after `*rhs`.
     virtual int do_compare(const void* lhs, const void* rhs) const = 0;
 
+    // The same search as indexOf(item), for a typed layer that can name its
+    // comparison without a virtual call (its `do_compare` declared final):
+    // `compare(lhs, rhs)` must answer as `do_compare` does, and `itemSize`
+    // must equal itemSize(). Inlined where it is called, so that with the
+    // comparison and the size known there a halving is a handful of
+    // instructions instead of an indirect call.
+    template <typename Compare>
+    ptrdiff_t indexOf(const void* item, size_t itemSize, Compare compare) const {
+        const Place place = locate(item, itemSize, compare);
+        return place.equal ? static_cast<ptrdiff_t>(place.end - 1) : NOT_FOUND;
+    }
+
   private:
     // Where `*item` belongs: `end` is the index of the first item that sorts
     // after it, and `equal` tells whether the item before that compares equal.
@@ -36,7 +48,29 @@ class SortedVectorImpl : public VectorImpl {
         size_t end;
         bool equal;
     };
-    Place locate(const void* item) const;
+
+    // A branch-free binary search: each halving moves `base` with a
+    // conditional move rather than a branch the processor would mispredict
+    // half of the time, so a lookup costs one comparison per halving and one
+    // more on the item it settles on. Invariant: every item before `base`
+    // sorts before `*item` or with it, and every item from `base + n` on
+    // sorts after it.
+    template <typename Compare>
+    Place locate(const void* item, size_t itemSize, Compare compare) const {
+        const char* const items = static_cast<const char*>(arrayImpl());
+        size_t n = size();
+        if (n == 0) return {0, false};
+        const char* base = items;
+        while (n > 1) {
+            const size_t half = n / 2;
+            const char* const probe = base + half * itemSize;
+            base = compare(probe, item) <= 0 ? probe : base;
+            n -= half;
+        }
+        const int order = compare(base, item);
+        const size_t index = static_cast<size_t>(base - items) / itemSize;
+        return {index + (order <= 0), order == 0};
+    }
 };
 
 }  // namespace tavrel
