@@ -7,6 +7,8 @@
 // adding an item equal to one present replaces that one.
 #pragma once
 
+#include <type_traits>
+
 #include "VectorImpl.h"
 
 namespace tavrel {
@@ -52,25 +54,50 @@ class SortedVectorImpl : public VectorImpl {
     // A branch-free binary search: each halving moves `base` with a
     // conditional move rather than a branch the processor would mispredict
     // half of the time, so a lookup costs one comparison per halving and one
-    // more on the item it settles on. Invariant: every item before `base`
-    // sorts before `*item` or with it, and every item from `base + n` on
-    // sorts after it.
+    // more on the item it settles on. A first step cuts the range to a power
+    // of two, which the halvings then split exactly. Over arrays larger than
+    // a few pages each halving also prefetches the two items the next one
+    // may probe, so that its load overlaps this one instead of following it
+    // (bench/README.md: at 100,000 entries a lookup takes half the time with
+    // it, warm or cold). Invariant: every item before `base` sorts before
+    // `*item` or with it, and every item from `base + range` on sorts after
+    // it.
     template <typename Compare>
     Place locate(const void* item, size_t itemSize, Compare compare) const {
         const char* const items = static_cast<const char*>(arrayImpl());
-        size_t n = size();
+        const size_t n = size();
         if (n == 0) return {0, false};
         const char* base = items;
-        while (n > 1) {
-            const size_t half = n / 2;
-            const char* const probe = base + half * itemSize;
+        const size_t range = size_t{1} << (63 - __builtin_clzll(n));
+        if (range != n) {
+            const char* const probe = base + (n - range) * itemSize;
             base = compare(probe, item) <= 0 ? probe : base;
-            n -= half;
+        }
+        // The halvings step in bytes: half of a power of two of items is a
+        // whole number of items, so no multiply is needed.
+        const auto halve = [&](auto prefetch) {
+            for (size_t step = range * itemSize / 2; step >= itemSize; step /= 2) {
+                const char* const probe = base + step;
+                if constexpr (decltype(prefetch)::value) {
+                    __builtin_prefetch(base + step / 2);
+                    __builtin_prefetch(probe + step / 2);
+                }
+                base = compare(probe, item) <= 0 ? probe : base;
+            }
+        };
+        if (n * itemSize > kPrefetchBytes) {
+            halve(std::true_type{});
+        } else {
+            halve(std::false_type{});
         }
         const int order = compare(base, item);
         const size_t index = static_cast<size_t>(base - items) / itemSize;
         return {index + (order <= 0), order == 0};
     }
+
+    // Arrays up to this size take few enough cache lines that prefetching
+    // would mostly add instructions.
+    static constexpr size_t kPrefetchBytes = size_t{4} * 1024;
 };
 
 }  // namespace tavrel

@@ -36,12 +36,13 @@ void VectorImpl::destroyItems(void* storage, size_t num) const {
 }
 
 size_t VectorImpl::grownCapacity(size_t needed) const {
-    // Growing by half keeps appends amortised constant and the storage within
-    // 1.5 times the items' bytes once past the smallest block. Item counts
-    // are bounded so that a byte size and an index always fit.
+    // Growing by 7/16 keeps appends amortised constant and the storage, the
+    // allocator's own rounding included, within 1.5 times the items' bytes
+    // once past the smallest block. Item counts are bounded so that a byte
+    // size and an index always fit.
     const size_t maxCount = static_cast<size_t>(PTRDIFF_MAX) / mItemSize;
     size_t capacity = mCapacity < kMinCapacity ? kMinCapacity : mCapacity;
-    capacity = capacity > maxCount / 3 * 2 ? maxCount : capacity + capacity / 2;
+    capacity = capacity > maxCount / 2 ? maxCount : capacity + capacity / 2 - capacity / 16;
     return capacity < needed ? needed : capacity;
 }
 

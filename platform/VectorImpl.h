@@ -7,7 +7,7 @@
 // a typed template (utils/SortedVector.h) provides for its element type; only
 // a block of items the trait flags call relocatable moves whole.
 //
-// Storage grows by half, so appending is amortised constant time, and an
+// Storage grows by 7/16, so appending is amortised constant time, and an
 // insertion at the end moves no item; it shrinks by half once a quarter or
 // less is in use. Items whose copies are bytewise and whose destruction is
 // trivial move with their block (realloc) when it grows or shrinks; others

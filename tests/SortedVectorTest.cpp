@@ -246,11 +246,11 @@ TEST(SortedVector, AddingAPresentKeyReplacesItsValue) {
 }
 
 // Increasing keys, as the registry's ids are, are appended: nothing moves.
-// Growth is geometric (by half), so it is amortised constant, and it keeps
-// the storage within 1.5 times the items once past the smallest block. The
+// Growth is geometric, so it is amortised constant, and it keeps the storage
+// within 1.5 times the items once past the smallest block. The
 // items are relocatable, so a growth moves the block without copying items
 // through the typed layer: each item is copied once, on its way in.
-TEST(SortedVector, AppendingMovesNothingAndGrowsByHalf) {
+TEST(SortedVector, AppendingMovesNothingAndGrowsGeometrically) {
     constexpr size_t kCount = 100000;
     ProbedVector v;
     size_t growths = 0;
@@ -261,7 +261,7 @@ TEST(SortedVector, AppendingMovesNothingAndGrowsByHalf) {
         if (capacity != lastCapacity) {
             ++growths;
             if (lastCapacity != 0) {
-                EXPECT_GE(capacity, lastCapacity + lastCapacity / 2) << "at " << key << " items";
+                EXPECT_GE(capacity, lastCapacity + lastCapacity / 3) << "at " << key << " items";
             }
             lastCapacity = capacity;
         }
@@ -271,7 +271,7 @@ TEST(SortedVector, AppendingMovesNothingAndGrowsByHalf) {
     }
     EXPECT_EQ(v.calls.moveForward, 0) << "an append moved items";
     EXPECT_EQ(v.calls.moveBackward, 0);
-    EXPECT_LE(growths, 22u);
+    EXPECT_LE(growths, 25u);
     EXPECT_EQ(v.calls.copied, kCount) << "a growth copied items one by one";
 }
 
