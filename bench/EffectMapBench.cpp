@@ -255,8 +255,8 @@ void BM_GetCold(benchmark::State& state) {
 // each side in turn. For each add (by its place in the growth) the median
 // of its five times is kept, so that an interrupt that strikes one growth
 // drops out while a stall that every growth meets stays: `map_max_us` and
-// `peer_max_us` are the slowest of those adds, `map_ns` and `peer_ns` the
-// mean add. Between growths, untimed, the maps are freed and the allocator
+// `peer_max_us` are the slowest of those adds (`map_max_at` the map's
+// entries before its slowest), `map_ns` and `peer_ns` the mean add. Between growths, untimed, the maps are freed and the allocator
 // settled (malloc_trim), so that no side pays for consolidating the chunks
 // the other freed.
 void BM_GrowthSlowestAdd(benchmark::State& state) {
@@ -281,21 +281,27 @@ void BM_GrowthSlowestAdd(benchmark::State& state) {
         state.SetIterationTime(m + p);
         growth = (growth + 1) % kGrowths;
     }
-    const auto slowest = [&](const std::vector<std::vector<float>>& times, double& mean) {
+    // The slowest add's time and its place (entries before it), and the mean.
+    const auto slowest = [&](const std::vector<std::vector<float>>& times, double& mean, size_t& place) {
         double worst = 0, total = 0;
         std::array<float, kGrowths> at{};
         for (size_t i = 0; i < n; ++i) {
             for (size_t g = 0; g < kGrowths; ++g) at[g] = times[g][i];
             std::nth_element(at.begin(), at.begin() + kGrowths / 2, at.end());
-            worst = std::max<double>(worst, at[kGrowths / 2]);
+            if (at[kGrowths / 2] > worst) {
+                worst = at[kGrowths / 2];
+                place = i;
+            }
             total += at[kGrowths / 2];
         }
         mean = total / static_cast<double>(n);
         return worst;
     };
     double mapMean = 0, peerMean = 0;
-    const double mapMax = slowest(mapTimes, mapMean);
-    const double peerMax = slowest(peerTimes, peerMean);
+    size_t mapPlace = 0, peerPlace = 0;
+    const double mapMax = slowest(mapTimes, mapMean, mapPlace);
+    const double peerMax = slowest(peerTimes, peerMean, peerPlace);
+    state.counters["map_max_at"] = static_cast<double>(mapPlace);
     state.counters["map_max_us"] = mapMax * 1e6;
     state.counters["peer_max_us"] = peerMax * 1e6;
     state.counters["map_ns"] = mapMean * 1e9;
