@@ -58,8 +58,8 @@ class SortedVectorImpl : public VectorImpl {
     // of two, which the halvings then split exactly. Over arrays larger than
     // a few pages each halving also prefetches the two items the next one
     // may probe, so that its load overlaps this one instead of following it
-    // (bench/README.md: at 100,000 entries a lookup takes half the time with
-    // it, warm or cold). Invariant: every item before `base` sorts before
+    // (bench/README.md: at 100,000 entries a warm lookup takes half the time
+    // with it, a cold one a third less). Invariant: every item before `base` sorts before
     // `*item` or with it, and every item from `base + range` on sorts after
     // it.
     template <typename Compare>
