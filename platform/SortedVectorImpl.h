@@ -7,8 +7,6 @@
 // adding an item equal to one present replaces that one.
 #pragma once
 
-#include <type_traits>
-
 #include "VectorImpl.h"
 
 namespace tavrel {
@@ -51,53 +49,51 @@ class SortedVectorImpl : public VectorImpl {
         bool equal;
     };
 
-    // A branch-free binary search: each halving moves `base` with a
-    // conditional move rather than a branch the processor would mispredict
-    // half of the time, so a lookup costs one comparison per halving and one
-    // more on the item it settles on. A first step cuts the range to a power
-    // of two, which the halvings then split exactly. Over arrays larger than
-    // a few pages each halving also prefetches the two items the next one
-    // may probe, so that its load overlaps this one instead of following it
-    // (bench/README.md: at 100,000 entries a warm lookup takes half the time
-    // with it, a cold one a third less). Invariant: every item before `base` sorts before
-    // `*item` or with it, and every item from `base + range` on sorts after
-    // it.
+    // A branch-free search that splits the range in four a step: three
+    // probes whose loads the processor issues together, and `base` moved by
+    // three conditional moves to the last probe that sorts before `*item` or
+    // with it (the probes are in order, so no later one can while an earlier
+    // one does not). Two halvings would take as many comparisons but wait
+    // for one load after the other, and over arrays past the caches the
+    // three loads of a step overlap their misses as a prefetch would
+    // (bench/README.md). A last comparison settles on the item. A first
+    // step cuts the range to a power of two and a halving to a power of
+    // four, so that the steps split it exactly. Invariant: every item before
+    // `base` sorts before `*item` or with it, and every item from
+    // `base + range` on sorts after it.
     template <typename Compare>
     Place locate(const void* item, size_t itemSize, Compare compare) const {
         const char* const items = static_cast<const char*>(arrayImpl());
         const size_t n = size();
         if (n == 0) return {0, false};
+        const auto before = [&](const char* probe) { return compare(probe, item) <= 0; };
         const char* base = items;
-        const size_t range = size_t{1} << (63 - __builtin_clzll(n));
+        const int log2 = 63 - __builtin_clzll(n);
+        const size_t range = size_t{1} << log2;
         if (range != n) {
             const char* const probe = base + (n - range) * itemSize;
-            base = compare(probe, item) <= 0 ? probe : base;
+            base = before(probe) ? probe : base;
         }
-        // The halvings step in bytes: half of a power of two of items is a
-        // whole number of items, so no multiply is needed.
-        const auto halve = [&](auto prefetch) {
-            for (size_t step = range * itemSize / 2; step >= itemSize; step /= 2) {
-                const char* const probe = base + step;
-                if constexpr (decltype(prefetch)::value) {
-                    __builtin_prefetch(base + step / 2);
-                    __builtin_prefetch(probe + step / 2);
-                }
-                base = compare(probe, item) <= 0 ? probe : base;
-            }
-        };
-        if (n * itemSize > kPrefetchBytes) {
-            halve(std::true_type{});
-        } else {
-            halve(std::false_type{});
+        // Steps in bytes: a quarter of a power of four of items is a whole
+        // number of items, so no multiply is needed.
+        size_t step = range * itemSize;
+        if (log2 % 2 != 0) {
+            step /= 2;
+            const char* const probe = base + step;
+            base = before(probe) ? probe : base;
+        }
+        for (step /= 4; step >= itemSize; step /= 4) {
+            const char* const first = base + step;
+            const char* const second = first + step;
+            const char* const third = second + step;
+            const char* next = before(first) ? first : base;
+            next = before(second) ? second : next;
+            base = before(third) ? third : next;
         }
         const int order = compare(base, item);
         const size_t index = static_cast<size_t>(base - items) / itemSize;
         return {index + (order <= 0), order == 0};
     }
-
-    // Arrays up to this size take few enough cache lines that prefetching
-    // would mostly add instructions.
-    static constexpr size_t kPrefetchBytes = size_t{4} * 1024;
 };
 
 }  // namespace tavrel
