@@ -68,8 +68,8 @@ class SortedVectorImpl : public VectorImpl {
         if (n == 0) return {0, false};
         const auto before = [&](const char* probe) { return compare(probe, item) <= 0; };
         const char* base = items;
-        const int log2 = 63 - __builtin_clzll(n);
-        const size_t range = size_t{1} << log2;
+        const int power = 63 - __builtin_clzll(n);  // range = 2^power
+        const size_t range = size_t{1} << power;
         if (range != n) {
             const char* const probe = base + (n - range) * itemSize;
             base = before(probe) ? probe : base;
@@ -77,7 +77,7 @@ class SortedVectorImpl : public VectorImpl {
         // Steps in bytes: a quarter of a power of four of items is a whole
         // number of items, so no multiply is needed.
         size_t step = range * itemSize;
-        if (log2 % 2 != 0) {
+        if (power % 2 != 0) {
             step /= 2;
             const char* const probe = base + step;
             base = before(probe) ? probe : base;
