@@ -40,7 +40,8 @@ uint64_t EffectMap::add(effect_interface_s** handle) {
     return entry.key;
 }
 
-effect_interface_s** EffectMap::get(const uint64_t& id) {
+// Flattened: the whole search inlines here, where the entry type is known.
+__attribute__((flatten)) effect_interface_s** EffectMap::get(const uint64_t& id) {
     ScopedLock<StdMutex> hold(mMutex);
     EffectEntry probe{};
     probe.key = id;
