@@ -2,7 +2,7 @@
 // Untyped storage that keeps its items in ascending `do_compare` order.
 //
 // Adds the ordering to VectorImpl: `add` inserts where the order holds, and
-// `indexOf` finds an item by a branch-free binary search. The typed layer
+// `indexOf` finds an item by a branch-free search. The typed layer
 // defines the order with `do_compare`; no two items compare equal, since
 // adding an item equal to one present replaces that one.
 #pragma once

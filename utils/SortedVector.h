@@ -160,7 +160,7 @@ ptrdiff_t SortedVector<TYPE>::add(const TYPE& item) {
 }
 
 // The untyped search with this layer's comparison and item size as
-// constants: no indirect call and no run-time multiply per halving.
+// constants: no indirect call and no run-time multiply per step.
 template <typename TYPE>
 ptrdiff_t SortedVector<TYPE>::indexOf(const TYPE& item) const {
     return SortedVectorImpl::indexOf(&item, sizeof(TYPE), [this](const void* lhs, const void* rhs) {
