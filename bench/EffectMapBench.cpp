@@ -7,78 +7,33 @@
 // batches over the same ids, and reports per-operation times and their
 // ratio as counters: `ratio` = map time / peer time (below 1: the map is
 // faster). The rows' own Time column is the sum of the sides' batches and
-// means nothing alone. Threaded rows measure, in the same alternation, the
-// map and a bare std::mutex lock/unlock loop with all threads and with one,
-// so that each row states how far the throughput of each falls.
-#include <EffectMap.h>
+// means nothing alone. Rows of several threads report aggregate throughput
+// instead, and `speedup` = the map's throughput / the peer's.
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
-#include <unordered_map>
 #include <vector>
+
+#include "RegistryPeers.h"
 
 namespace {
 
 using tavrel::EffectMap;
-using Handle = effect_interface_s**;
+using tavrel::bench::Handle;
+using tavrel::bench::HashPeer;
+using tavrel::bench::LocalMap;
+using tavrel::bench::Peer;
 using Clock = std::chrono::steady_clock;
-
-// A map of its own, so that every row starts from the size it names. Its ids
-// come from the process-wide counter like the process-wide map's.
-class LocalMap : public EffectMap {
-  public:
-    LocalMap() = default;
-    ~LocalMap() = default;
-};
-
-// The peer: the same job with the standard containers under one mutex, ids
-// issued under that mutex.
-template <typename Map>
-class LockedMap {
-  public:
-    uint64_t add(Handle handle) {
-        std::lock_guard<std::mutex> hold(mMutex);
-        const uint64_t id = mNext++;
-        mMap.emplace(id, handle);
-        return id;
-    }
-    void insert(uint64_t id, Handle handle) {
-        std::lock_guard<std::mutex> hold(mMutex);
-        mMap.emplace(id, handle);
-        mNext = std::max(mNext, id + 1);
-    }
-    Handle get(uint64_t id) {
-        std::lock_guard<std::mutex> hold(mMutex);
-        const auto it = mMap.find(id);
-        return it == mMap.end() ? nullptr : it->second;
-    }
-    void remove(Handle handle) {
-        std::lock_guard<std::mutex> hold(mMutex);
-        for (auto it = mMap.begin(); it != mMap.end(); ++it) {
-            if (it->second == handle) {
-                mMap.erase(it);
-                return;
-            }
-        }
-    }
-
-  private:
-    std::mutex mMutex;
-    Map mMap;
-    uint64_t mNext = 1;
-};
-
-using Peer = LockedMap<std::map<uint64_t, Handle>>;
-using HashPeer = LockedMap<std::unordered_map<uint64_t, Handle>>;
 
 template <typename F>
 double timed(F&& work) {
@@ -251,6 +206,142 @@ void BM_RemoveReadd(benchmark::State& state) {
     tally.report(state);
 }
 
+// --- What a user meets beyond the warm steady state --------------------------
+
+// Lookups with every cache cold: before each one, a sweep over a buffer
+// larger than the last-level cache evicts the map, its lock and its
+// entries. Each lookup is timed alone, alternating map and peer over the
+// same ids; the clock's own cost (an empty timed region) is subtracted.
+void BM_GetCold(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    constexpr size_t kLookups = 64;
+    constexpr size_t kSweepBytes = size_t{64} << 20;
+    constexpr size_t kLine = 64;
+    Filled f(n, /*gaps=*/true, /*withHash=*/false);
+    const std::vector<size_t> order = picks(n, kLookups, 4);
+    std::vector<unsigned char> sweep(kSweepBytes, 1);
+    uint64_t sink = 0;
+    const auto evict = [&] {
+        for (size_t i = 0; i < kSweepBytes; i += kLine) sink += sweep[i];
+        benchmark::ClobberMemory();
+    };
+    const auto timedOne = [&](auto&& lookup) {
+        evict();
+        const auto start = Clock::now();
+        sink += reinterpret_cast<uintptr_t>(lookup());
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double clock = 0;
+    for (int i = 0; i < 16; ++i) clock += timedOne([] { return static_cast<Handle>(nullptr); });
+    clock /= 16;
+    Tally tally;
+    for (auto _ : state) {
+        double m = 0, p = 0;
+        for (size_t i : order) {
+            const uint64_t id = f.ids[i];
+            m += timedOne([&] { return f.map->get(id); }) - clock;
+            p += timedOne([&] { return f.peer->get(id); }) - clock;
+        }
+        tally.map += m;
+        tally.peer += p;
+        tally.ops += kLookups;
+        state.SetIterationTime(m + p);
+    }
+    benchmark::DoNotOptimize(sink);
+    tally.report(state);
+}
+
+// Growing a new map to n entries, every add timed alone, five growths of
+// each side in turn. For each add (by its place in the growth) the median
+// of its five times is kept, so that an interrupt that strikes one growth
+// drops out while a stall that every growth meets stays: `map_max_us` and
+// `peer_max_us` are the slowest of those adds (`map_max_at` the map's
+// entries before its slowest), `map_ns` and `peer_ns` the mean add. Between growths, untimed, the maps are freed and the allocator
+// settled (malloc_trim), so that no side pays for consolidating the chunks
+// the other freed.
+void BM_GrowthSlowestAdd(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    constexpr size_t kGrowths = 5;
+    std::vector<effect_interface_s*> slots(n);
+    std::vector<std::vector<float>> mapTimes(kGrowths, std::vector<float>(n));
+    std::vector<std::vector<float>> peerTimes = mapTimes;
+    const auto grow = [&](auto map, std::vector<float>& times) {
+        for (size_t i = 0; i < n; ++i) {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(map->add(&slots[i]));
+            times[i] = std::chrono::duration<float>(Clock::now() - start).count();
+        }
+        map.reset();
+        malloc_trim(0);
+    };
+    size_t growth = 0;
+    for (auto _ : state) {
+        const double m = timed([&] { grow(std::make_unique<LocalMap>(), mapTimes[growth]); });
+        const double p = timed([&] { grow(std::make_unique<Peer>(), peerTimes[growth]); });
+        state.SetIterationTime(m + p);
+        growth = (growth + 1) % kGrowths;
+    }
+    // The slowest add's time and its place (entries before it), and the mean.
+    const auto slowest = [&](const std::vector<std::vector<float>>& times, double& mean, size_t& place) {
+        double worst = 0, total = 0;
+        std::array<float, kGrowths> at{};
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t g = 0; g < kGrowths; ++g) at[g] = times[g][i];
+            std::nth_element(at.begin(), at.begin() + kGrowths / 2, at.end());
+            if (at[kGrowths / 2] > worst) {
+                worst = at[kGrowths / 2];
+                place = i;
+            }
+            total += at[kGrowths / 2];
+        }
+        mean = total / static_cast<double>(n);
+        return worst;
+    };
+    double mapMean = 0, peerMean = 0;
+    size_t mapPlace = 0, peerPlace = 0;
+    const double mapMax = slowest(mapTimes, mapMean, mapPlace);
+    const double peerMax = slowest(peerTimes, peerMean, peerPlace);
+    state.counters["map_max_at"] = static_cast<double>(mapPlace);
+    state.counters["map_max_us"] = mapMax * 1e6;
+    state.counters["peer_max_us"] = peerMax * 1e6;
+    state.counters["map_ns"] = mapMean * 1e9;
+    state.counters["peer_ns"] = peerMean * 1e9;
+    state.counters["ratio_max"] = mapMax / peerMax;
+}
+
+// Heap bytes an entry (mallinfo2: bytes in use, mmapped blocks included)
+// of each side holding n entries, filled by add from empty. For the map,
+// `map_B_worst` is the largest value seen after any add from n/10 entries
+// on, the moment right after a growth included.
+void BM_HeapBytes(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    std::vector<effect_interface_s*> slots(n);
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    const auto fill = [&](auto map, double* worst) {
+        const double before = inUse();
+        for (size_t i = 0; i < n; ++i) {
+            map->add(&slots[i]);
+            if (worst != nullptr && i + 1 >= n / 10) {
+                *worst = std::max(*worst, (inUse() - before) / static_cast<double>(i + 1));
+            }
+        }
+        return (inUse() - before) / static_cast<double>(n);
+    };
+    double mapBytes = 0, mapWorst = 0, peerBytes = 0, hashBytes = 0;
+    for (auto _ : state) {
+        mapBytes = fill(std::make_unique<LocalMap>(), &mapWorst);
+        peerBytes = fill(std::make_unique<Peer>(), nullptr);
+        hashBytes = fill(std::make_unique<HashPeer>(), nullptr);
+    }
+    state.counters["map_B"] = mapBytes;
+    state.counters["map_B_worst"] = mapWorst;
+    state.counters["peer_B"] = peerBytes;
+    state.counters["hash_B"] = hashBytes;
+}
+
 // --- Threads -----------------------------------------------------------------
 
 // Releases all threads of a row at once. Waiters spin briefly, then yield.
@@ -283,7 +374,6 @@ struct Shared {
           starts(threads), ends(threads) {}
     Barrier barrier;
     Filled filled;
-    std::mutex bare;
     std::vector<effect_interface_s*> own;  // one handle per thread, not in the maps
     std::vector<Clock::time_point> starts, ends;
 };
@@ -313,50 +403,25 @@ void together(benchmark::State& state, double& total, F&& work) {
     }
 }
 
-// Runs `work` on thread 0 alone while the others wait.
-template <typename F>
-void alone(benchmark::State& state, double& total, F&& work) {
-    gShared->barrier.wait();
-    if (state.thread_index() == 0) total += timed(work);
-    gShared->barrier.wait();
-}
-
-// Throughput in millions of operations a second, and how it falls from one
-// thread to all of them: `map_scaling` and `mutex_scaling` are the ratios of
-// total throughput with all threads to that with one; `vs_mutex` divides the
-// first by the second (1 or more: the map falls no further than the mutex).
+// Aggregate throughput of all threads in millions of operations a second,
+// the map's and the peer's in alternating phases, and `speedup` = the map's
+// throughput / the peer's (above 1: the map serves more calls a second).
 template <typename Op>
 void threadedRow(benchmark::State& state, size_t batch, Op&& op) {
     Shared& s = *gShared;
     const double threads = state.threads();
-    double map = 0, peer = 0, mutex = 0, mapAlone = 0, mutexAlone = 0;
+    double map = 0, peer = 0;
     double iterations = 0;
-    auto bareLoop = [&] {
-        for (size_t i = 0; i < batch; ++i) {
-            s.bare.lock();
-            s.bare.unlock();
-        }
-    };
     for (auto _ : state) {
         together(state, map, [&] { op(*s.filled.map, batch); });
         together(state, peer, [&] { op(*s.filled.peer, batch); });
-        together(state, mutex, bareLoop);
-        alone(state, mapAlone, [&] { op(*s.filled.map, batch); });
-        alone(state, mutexAlone, bareLoop);
         ++iterations;
     }
     if (state.thread_index() != 0) return;
-    const double ops = iterations * static_cast<double>(batch);
-    const auto mops = [](double count, double seconds) { return count / seconds / 1e6; };
-    state.counters["map_Mops"] = mops(ops * threads, map);
-    state.counters["peer_Mops"] = mops(ops * threads, peer);
-    state.counters["mutex_Mops"] = mops(ops * threads, mutex);
-    state.counters["ratio"] = map / peer;  // map time / peer time per operation
-    const double mapScaling = mops(ops * threads, map) / mops(ops, mapAlone);
-    const double mutexScaling = mops(ops * threads, mutex) / mops(ops, mutexAlone);
-    state.counters["map_scaling"] = mapScaling;
-    state.counters["mutex_scaling"] = mutexScaling;
-    state.counters["vs_mutex"] = mapScaling / mutexScaling;
+    const double ops = iterations * static_cast<double>(batch) * threads;
+    state.counters["map_Mops"] = ops / map / 1e6;
+    state.counters["peer_Mops"] = ops / peer / 1e6;
+    state.counters["speedup"] = peer / map;
 }
 
 void BM_GetThreads(benchmark::State& state) {
@@ -387,6 +452,32 @@ void BM_AddRemoveThreads(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
 }
 
+// Reads with 1% writes: each thread looks up random registered ids and, on
+// every hundredth call, adds its own handle or removes it again (in turn),
+// so the map stays at about 1,000 entries.
+void BM_MixedThreads(benchmark::State& state) {
+    const std::vector<size_t> order = picks(kThreadedEntries, kPicks, 5 + state.thread_index());
+    const std::vector<uint64_t>& ids = gShared->filled.ids;
+    Handle const mine = &gShared->own[static_cast<size_t>(state.thread_index())];
+    size_t offset = 0;
+    uintptr_t sink = 0;
+    // A batch of 1,000 holds five adds and five removes: every map ends it
+    // as it began.
+    threadedRow(state, 1000, [&](auto& map, size_t batch) {
+        for (size_t i = 0; i < batch; ++i) {
+            if (i % 200 == 0) {
+                sink += map.add(mine);
+            } else if (i % 200 == 100) {
+                map.remove(mine);
+            } else {
+                sink += reinterpret_cast<uintptr_t>(map.get(ids[order[offset]]));
+            }
+            offset = (offset + 1) % kPicks;
+        }
+    });
+    benchmark::DoNotOptimize(sink);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->ArgName("entries")->Arg(16)->Arg(1000)->Arg(100000)->UseManualTime();
 }
@@ -397,12 +488,21 @@ BENCHMARK(BM_GetPresent)->Apply(sizes);
 BENCHMARK(BM_GetAbsent)->Apply(sizes);
 BENCHMARK(BM_Add)->Apply(sizes);
 BENCHMARK(BM_RemoveReadd)->Apply(sizes);
+BENCHMARK(BM_GetCold)->ArgName("entries")->Arg(1000)->Arg(100000)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_GrowthSlowestAdd)->ArgName("entries")->Arg(4096)->Arg(1048576)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_HeapBytes)->ArgName("entries")->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(1);
 BENCHMARK(BM_GetThreads)
     ->ThreadRange(1, 8)
     ->UseRealTime()
     ->Setup(setUpShared)
     ->Teardown(tearDownShared);
 BENCHMARK(BM_AddRemoveThreads)
+    ->ThreadRange(1, 8)
+    ->UseRealTime()
+    ->Setup(setUpShared)
+    ->Teardown(tearDownShared);
+
+BENCHMARK(BM_MixedThreads)
     ->ThreadRange(1, 8)
     ->UseRealTime()
     ->Setup(setUpShared)

@@ -35,8 +35,31 @@ void VectorImpl::destroyItems(void* storage, size_t num) const {
     if (num != 0 && !(mFlags & HAS_TRIVIAL_DTOR)) do_destroy(storage, num);
 }
 
+size_t VectorImpl::grownCapacity(size_t needed) const {
+    // Growing by 7/16 keeps appends amortised constant and the storage, the
+    // allocator's own rounding included, within 1.5 times the items' bytes
+    // once past the smallest block. Item counts are bounded so that a byte
+    // size and an index always fit.
+    const size_t maxCount = static_cast<size_t>(PTRDIFF_MAX) / mItemSize;
+    size_t capacity = mCapacity < kMinCapacity ? kMinCapacity : mCapacity;
+    capacity = capacity > maxCount / 2 ? maxCount : capacity + capacity / 2 - capacity / 16;
+    return capacity < needed ? needed : capacity;
+}
+
 bool VectorImpl::reallocate(size_t capacity) {
-    void* block = std::malloc(capacity * mItemSize);
+    // Items that move bytewise and need no destruction move with the block:
+    // realloc extends or shrinks it in place where it can, and moves a large
+    // block's pages rather than copying them, so a growth neither stalls on
+    // a copy of the whole array nor holds two copies of it.
+    constexpr uint32_t kRelocatable = HAS_TRIVIAL_COPY | HAS_TRIVIAL_DTOR;
+    if ((mFlags & kRelocatable) == kRelocatable) {
+        void* const block = std::realloc(mStorage, capacity * mItemSize);
+        if (block == nullptr) return false;
+        mStorage = block;
+        mCapacity = capacity;
+        return true;
+    }
+    void* const block = std::malloc(capacity * mItemSize);
     if (block == nullptr) return false;
     if (mCount != 0) {
         do_copy(block, mStorage, mCount);
@@ -51,45 +74,26 @@ bool VectorImpl::reallocate(size_t capacity) {
 ptrdiff_t VectorImpl::insertAt(const void* item, size_t index, size_t count) {
     if (index > mCount) return BAD_INDEX;
     if (count == 0) return static_cast<ptrdiff_t>(index);
-    char* const old = static_cast<char*>(mStorage);
-
-    if (count <= mCapacity - mCount) {
-        char* const at = old + index * mItemSize;
-        if (index < mCount) {
-            // An `*item` inside the moved range moves with it.
-            const std::less<const void*> before;
-            if (!before(item, at) && before(item, old + mCount * mItemSize)) {
-                item = static_cast<const char*>(item) + count * mItemSize;
-            }
-            do_move_forward(at + count * mItemSize, at, mCount - index);
-        }
-        fill(at, item, count);
-        mCount += count;
-        return static_cast<ptrdiff_t>(index);
+    const std::less<const void*> before;
+    if (count > mCapacity - mCount) {
+        if (count > static_cast<size_t>(PTRDIFF_MAX) / mItemSize - mCount) return NO_MEMORY;
+        // `*item` may be one of the items: find it again in the new block.
+        const char* const old = static_cast<const char*>(mStorage);
+        const bool inside = mCount != 0 && !before(item, old) && before(item, old + mCount * mItemSize);
+        const size_t offset = inside ? static_cast<size_t>(static_cast<const char*>(item) - old) : 0;
+        if (!reallocate(grownCapacity(mCount + count))) return NO_MEMORY;
+        if (inside) item = static_cast<const char*>(mStorage) + offset;
     }
-
-    // Doubling keeps appends amortised constant. Item counts are bounded so
-    // that a byte size and an index always fit. The items land in the new
-    // block around the gap in one pass, and `*item`, which may be one of
-    // them, is read before the old block goes.
-    const size_t maxCount = static_cast<size_t>(PTRDIFF_MAX) / mItemSize;
-    if (count > maxCount - mCount) return NO_MEMORY;
-    const size_t newCount = mCount + count;
-    size_t capacity = mCapacity < kMinCapacity ? kMinCapacity : mCapacity;
-    capacity = capacity > maxCount / 2 ? maxCount : capacity * 2;
-    if (capacity < newCount) capacity = newCount;
-    char* const grown = static_cast<char*>(std::malloc(capacity * mItemSize));
-    if (grown == nullptr) return NO_MEMORY;
-    if (index != 0) do_copy(grown, old, index);
+    char* const at = static_cast<char*>(mStorage) + index * mItemSize;
     if (index < mCount) {
-        do_copy(grown + (index + count) * mItemSize, old + index * mItemSize, mCount - index);
+        // An `*item` inside the moved range moves with it.
+        if (!before(item, at) && before(item, at + (mCount - index) * mItemSize)) {
+            item = static_cast<const char*>(item) + count * mItemSize;
+        }
+        do_move_forward(at + count * mItemSize, at, mCount - index);
     }
-    fill(grown + index * mItemSize, item, count);
-    destroyItems(old, mCount);
-    std::free(old);
-    mStorage = grown;
-    mCapacity = capacity;
-    mCount = newCount;
+    fill(at, item, count);
+    mCount += count;
     return static_cast<ptrdiff_t>(index);
 }
 
@@ -101,8 +105,9 @@ ptrdiff_t VectorImpl::removeItemsAt(size_t index, size_t count) {
     const size_t tail = mCount - index - count;
     if (tail != 0) do_move_backward(at, at + count * mItemSize, tail);
     mCount -= count;
-    // Give back half once three quarters are unused; a failed shrink keeps the
-    // larger block, which is as good.
+    // Give back half once three quarters are unused, so the storage stays
+    // within four times the items' bytes (or the smallest block); a failed
+    // shrink keeps the larger block, which is as good.
     if (mCapacity > kMinCapacity && mCount <= mCapacity / 4) {
         const size_t capacity = mCapacity / 2;
         reallocate(capacity < kMinCapacity ? kMinCapacity : capacity);

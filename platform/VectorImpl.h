@@ -4,12 +4,15 @@
 // Holds only the storage, the item count, the item size and the trait flags.
 // It never touches an item's bytes itself: every construction, destruction,
 // copy, fill and move goes through the typed layer's `do_…` operations, which
-// a typed template (utils/SortedVector.h) provides for its element type.
+// a typed template (utils/SortedVector.h) provides for its element type; only
+// a block of items the trait flags call relocatable moves whole.
 //
-// Storage grows geometrically, so appending is amortised constant time, and
-// an insertion at the end moves no item; it shrinks by half once a quarter or
-// less is in use. Allocation failure is answered with NO_MEMORY and leaves the
-// contents as they were; nothing throws.
+// Storage grows by 7/16, so appending is amortised constant time, and an
+// insertion at the end moves no item; it shrinks by half once a quarter or
+// less is in use. Items whose copies are bytewise and whose destruction is
+// trivial move with their block (realloc) when it grows or shrinks; others
+// are copied through `do_copy`. Allocation failure is answered with NO_MEMORY
+// and leaves the contents as they were; nothing throws.
 //
 // Not thread-safe: the owner serialises every use.
 #pragma once
@@ -24,7 +27,9 @@ class VectorImpl {
     // Trait flags, as the typed layer declares them. A set CTOR or DTOR bit
     // says that operation does nothing, so its call is skipped. The COPY bit
     // says copies and moves are bytewise; they still go through `do_copy` and
-    // the `do_move_…` operations, which are the typed layer's to implement.
+    // the `do_move_…` operations, which are the typed layer's to implement,
+    // except that with the DTOR bit too a growing or shrinking block moves
+    // whole.
     enum : uint32_t {
         HAS_TRIVIAL_CTOR = 1u << 0,
         HAS_TRIVIAL_DTOR = 1u << 1,
@@ -48,7 +53,6 @@ class VectorImpl {
     // The items in place, contiguous and in index order; null while empty.
     const void* arrayImpl() const { return mStorage; }
     size_t size() const { return mCount; }
-    bool isEmpty() const { return mCount == 0; }
     size_t capacity() const { return mCapacity; }
     size_t itemSize() const { return mItemSize; }
     uint32_t flags() const { return mFlags; }
@@ -92,6 +96,8 @@ class VectorImpl {
     // Writes `count` copies of `*item` into raw slots.
     void fill(void* dest, const void* item, size_t count) const;
     void destroyItems(void* storage, size_t num) const;
+    // The capacity to grow to for `needed` items.
+    size_t grownCapacity(size_t needed) const;
     // Moves the items into a block of `capacity` items; false if it cannot be
     // allocated, and then nothing changes.
     bool reallocate(size_t capacity);

@@ -40,7 +40,8 @@ uint64_t EffectMap::add(effect_interface_s** handle) {
     return entry.key;
 }
 
-effect_interface_s** EffectMap::get(const uint64_t& id) {
+// Flattened: the whole search inlines here, where the entry type is known.
+__attribute__((flatten)) effect_interface_s** EffectMap::get(const uint64_t& id) {
     ScopedLock<StdMutex> hold(mMutex);
     EffectEntry probe{};
     probe.key = id;
@@ -52,14 +53,7 @@ void EffectMap::remove(effect_interface_s** handle) {
     ScopedLock<StdMutex> hold(mMutex);
     const EffectEntry* const entries = mEntries.array();
     const size_t count = mEntries.size();
-    // Four entries a round with one branch, then the lowest match among them.
-    size_t i = 0;
-    while (i + 4 <= count &&
-           !((entries[i].value == handle) | (entries[i + 1].value == handle) |
-             (entries[i + 2].value == handle) | (entries[i + 3].value == handle))) {
-        i += 4;
-    }
-    for (; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (entries[i].value == handle) {
             mEntries.removeItemsAt(i, 1);
             return;

@@ -86,6 +86,38 @@ TEST(EffectMap, RulesForIdsAndHandles) {
     map.remove(nullptr);
 }
 
+// A map of thousands of entries, with a gap after every third id: every id
+// is found, every gap and every removed id is not, and removing handles in
+// a scattered order keeps the rest findable.
+TEST(EffectMap, ThousandsOfEntries) {
+    constexpr size_t kCount = 5003;  // prime, for the scattered removal order
+    EffectMap& map = theMap();
+    std::vector<effect_interface_s*> slots(kCount);
+    std::vector<uint64_t> ids(kCount), gaps;
+    for (size_t i = 0; i < kCount; ++i) {
+        ids[i] = map.add(&slots[i]);
+        if (i % 3 == 0) gaps.push_back(EffectMap::makeUniqueId());
+    }
+    std::vector<bool> live(kCount, true);
+    const auto check = [&](const char* when) {
+        for (size_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(map.get(ids[i]), live[i] ? &slots[i] : nullptr) << when << ", entry " << i;
+        }
+        for (uint64_t gap : gaps) ASSERT_EQ(map.get(gap), nullptr) << when << ", gap " << gap;
+        ASSERT_EQ(map.get(ids.back() + 1000), nullptr) << when;
+    };
+    check("filled");
+    for (size_t k = 0; k < kCount / 2; ++k) {
+        const size_t i = (k * 2011) % kCount;
+        map.remove(&slots[i]);
+        live[i] = false;
+    }
+    check("half removed");
+    for (size_t i = 0; i < kCount; ++i) map.remove(&slots[i]);
+    live.assign(kCount, false);
+    check("emptied");
+}
+
 // 8 threads each add, look up and remove 10,000 handles of their own, all at
 // once, keeping a window of the latest ones registered, and now and then
 // burn an id. Ids arrive at the map in any order, so inserts land anywhere.

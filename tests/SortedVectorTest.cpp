@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -210,10 +211,11 @@ TEST(SortedVector, IndexOfFindsByKeyOnly) {
     }
 }
 
-// Every order of insertion gives the same sorted result, at sizes that cross
-// several growths, and every item stays findable.
+// Every order of insertion gives the same sorted result, at a size that
+// crosses many growths and a search of a dozen halvings, and every item
+// stays findable.
 TEST(SortedVector, AnyInsertionOrderEndsSorted) {
-    constexpr uint64_t kCount = 1000;
+    constexpr uint64_t kCount = 4099;  // prime, so the scattered order visits every key
     std::vector<std::vector<uint64_t>> orders(3);
     for (uint64_t i = 0; i < kCount; ++i) {
         orders[0].push_back(i * 3);                       // ascending
@@ -243,8 +245,11 @@ TEST(SortedVector, AddingAPresentKeyReplacesItsValue) {
     EXPECT_EQ(v[1].value, kB);
 }
 
-// Increasing keys, as the registry's ids are, are appended: nothing moves,
-// and growth copies each item O(1) times in total.
+// Increasing keys, as the registry's ids are, are appended: nothing moves.
+// Growth is geometric, so it is amortised constant, and it keeps the storage
+// within 1.5 times the items once past the smallest block. The
+// items are relocatable, so a growth moves the block without copying items
+// through the typed layer: each item is copied once, on its way in.
 TEST(SortedVector, AppendingMovesNothingAndGrowsGeometrically) {
     constexpr size_t kCount = 100000;
     ProbedVector v;
@@ -252,17 +257,22 @@ TEST(SortedVector, AppendingMovesNothingAndGrowsGeometrically) {
     size_t lastCapacity = v.capacity();
     for (uint64_t key = 1; key <= kCount; ++key) {
         ASSERT_EQ(v.add(entry(key, kA)), static_cast<ptrdiff_t>(key - 1));
-        if (v.capacity() != lastCapacity) {
+        const size_t capacity = v.capacity();
+        if (capacity != lastCapacity) {
             ++growths;
-            EXPECT_GE(v.capacity(), 2 * lastCapacity) << "at " << key << " items";
-            lastCapacity = v.capacity();
+            if (lastCapacity != 0) {
+                EXPECT_GE(capacity, lastCapacity + lastCapacity / 3) << "at " << key << " items";
+            }
+            lastCapacity = capacity;
+        }
+        if (key > 32) {
+            ASSERT_LE(2 * capacity, 3 * key) << "storage beyond 1.5 times the items at " << key;
         }
     }
     EXPECT_EQ(v.calls.moveForward, 0) << "an append moved items";
     EXPECT_EQ(v.calls.moveBackward, 0);
-    EXPECT_LE(growths, 20u);
-    // One copy of each new item, plus each growth's copy of the old ones.
-    EXPECT_LT(v.calls.copied, 3 * kCount);
+    EXPECT_LE(growths, 25u);
+    EXPECT_EQ(v.calls.copied, kCount) << "a growth copied items one by one";
 }
 
 TEST(SortedVector, RemovingClosesTheGapWithOneBlockMove) {
@@ -296,7 +306,10 @@ TEST(SortedVector, StorageShrinksAsItemsGoAndKeepsThem) {
     ProbedVector v;
     for (uint64_t key = 1; key <= 4096; ++key) v.add(entry(key, kA));
     const size_t full = v.capacity();
-    while (v.size() > 16) v.removeItemsAt(0, 1);
+    while (v.size() > 16) {
+        v.removeItemsAt(0, 1);
+        ASSERT_LE(v.capacity(), std::max<size_t>(32, 4 * v.size())) << "at " << v.size() << " items";
+    }
     EXPECT_LE(v.capacity(), full / 8);
     std::vector<uint64_t> expected;
     for (uint64_t key = 4081; key <= 4096; ++key) expected.push_back(key);

@@ -53,10 +53,12 @@ struct TAVREL_EXPORT key_value_pair_t {
     VALUE value;
 };
 
-// <0, 0 or >0 as `lhs` sorts before, with or after `rhs`.
+// <0, 0 or >0 as `lhs` sorts before, with or after `rhs`. Written as a
+// choice, not a difference of two tests, so that where a caller asks only
+// whether the answer is <= 0 the compiler reduces it to one comparison.
 template <typename T>
 int compare_type(const T& lhs, const T& rhs) {
-    return (rhs < lhs) - (lhs < rhs);
+    return lhs < rhs ? -1 : int(rhs < lhs);
 }
 
 template <typename KEY, typename VALUE>
@@ -116,7 +118,8 @@ class TAVREL_EXPORT SortedVector : private SortedVectorImpl {
     void do_splat(void* dest, const void* item, size_t num) const override;
     void do_move_forward(void* dest, const void* from, size_t num) const override;
     void do_move_backward(void* dest, const void* from, size_t num) const override;
-    int do_compare(const void* lhs, const void* rhs) const override;
+    // Final, so that indexOf() calls it directly and the search inlines it.
+    int do_compare(const void* lhs, const void* rhs) const final;
 };
 
 template <typename TYPE>
@@ -156,9 +159,13 @@ ptrdiff_t SortedVector<TYPE>::add(const TYPE& item) {
     return SortedVectorImpl::add(&item);
 }
 
+// The untyped search with this layer's comparison and item size as
+// constants: no indirect call and no run-time multiply per step.
 template <typename TYPE>
 ptrdiff_t SortedVector<TYPE>::indexOf(const TYPE& item) const {
-    return SortedVectorImpl::indexOf(&item);
+    return SortedVectorImpl::indexOf(&item, sizeof(TYPE), [this](const void* lhs, const void* rhs) {
+        return do_compare(lhs, rhs);
+    });
 }
 
 template <typename TYPE>
