@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Legacy port configuration, with the port type and role values shared by
-// every port record of both forms.
+// every port record of both forms, and the one statement of which extension
+// arm a type selects and which roles carry `purpose`.
 //
 // The extension is a union whose arm the record's own `type` selects; a
 // `mix` arm's `purpose` is meaningful only for the roles source and sink.
@@ -26,6 +27,30 @@ enum audio_port_type_t : uint32_t {
     TAVREL_PORT_TYPE_MIX = 2,      // selects the `mix` arm
     TAVREL_PORT_TYPE_SESSION = 3,  // selects the `session` arm
 };
+
+namespace tavrel {
+
+// The extension arm that a port record's `type` selects: the same numbers in
+// both forms, for port configurations and ports alike.
+enum class PortArm { None, Device, Mix, Session };
+
+constexpr PortArm portArmOf(uint32_t type) {
+    switch (type) {
+        case TAVREL_PORT_TYPE_DEVICE: return PortArm::Device;
+        case TAVREL_PORT_TYPE_MIX: return PortArm::Mix;
+        case TAVREL_PORT_TYPE_SESSION: return PortArm::Session;
+        default: return PortArm::None;
+    }
+}
+
+// Whether a port configuration's mix arm carries `purpose`: only for the
+// roles source and sink does it hold anything of meaning. (A port's own mix
+// arm carries `extra` whatever the role.)
+constexpr bool carriesPurpose(uint32_t role) {
+    return role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
+}
+
+}  // namespace tavrel
 
 #define TAVREL_DEVICE_ADDRESS_LEN 32
 
