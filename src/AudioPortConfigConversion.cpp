@@ -29,6 +29,20 @@ static_assert(static_cast<uint32_t>(AudioPortType::DEVICE) == TAVREL_PORT_TYPE_D
 
 namespace {
 
+using detail::RunField;
+using hardware::audio::common::V2_0::AudioPortConfig;
+
+// The configuration bits, sample rate, channel mask and format: in the same
+// order in both forms, at 12 in the legacy record and at 4 in the interface
+// one.
+constexpr RunField kSettings[] = {
+    TAVREL_RUN_FIELD(audio_port_config, config_bits, AudioPortConfig, configBits),
+    TAVREL_RUN_FIELD(audio_port_config, sample_rate, AudioPortConfig, sampleRate),
+    TAVREL_RUN_FIELD(audio_port_config, channel_mask, AudioPortConfig, channelMask),
+    TAVREL_RUN_FIELD(audio_port_config, format, AudioPortConfig, format),
+};
+constexpr auto kSettingsToHal = detail::reversed(kSettings);
+
 // A configuration's extension, by `type`; `purpose` as `role` decides.
 template <typename FromExt, typename ToExt>
 void copyConfigExtension(uint32_t type, uint32_t role, const FromExt& from, ToExt* to) {
@@ -45,10 +59,7 @@ void RuvoUtils::audioPortConfigFromHal(const audio_port_config& from, AudioPortC
     to->id = from.id;
     to->role = static_cast<AudioPortRole>(from.role);
     to->type = static_cast<AudioPortType>(from.type);
-    to->configBits = from.config_bits;
-    to->sampleRate = from.sample_rate;
-    to->channelMask = from.channel_mask;
-    to->format = from.format;
+    detail::copyRun<kSettings>(from, to);
     audioGainConfigFromHal(from.gain, &to->gain);
     copyConfigExtension(from.type, from.role, from.ext, &to->ext);
 }
@@ -61,10 +72,7 @@ void RuvoUtils::audioPortConfigToHal(const AudioPortConfig& from, audio_port_con
     to->id = from.id;
     to->role = static_cast<audio_port_role_t>(from.role);
     to->type = static_cast<audio_port_type_t>(from.type);
-    to->config_bits = from.configBits;
-    to->sample_rate = from.sampleRate;
-    to->channel_mask = from.channelMask;
-    to->format = from.format;
+    detail::copyRun<kSettingsToHal>(from, to);
     audioGainConfigToHal(from.gain, &to->gain);
     std::memset(&to->ext, 0, sizeof(to->ext));
     copyConfigExtension(to->type, to->role, from.ext, &to->ext);

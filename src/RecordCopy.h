@@ -36,38 +36,51 @@ void copySameLayout(const From& from, To* to) {
     std::memcpy(to, &from, sizeof(To));
 }
 
-// `count` such records, as one block.
+
+// Moves 2 × sizeof...(I) blocks of `Size` bytes from `s` to `d`: half of
+// them from the start, half ending at byte `n`, overlapping where `n` is no
+// multiple of the blocks. All loads come before the stores.
+template <size_t Size, size_t... I>
+void copyBlocks(const unsigned char* s, unsigned char* d, size_t n, std::index_sequence<I...>) {
+    struct Block {
+        unsigned char bytes[Size];
+    };
+    constexpr size_t kHalf = sizeof...(I);
+    Block head[kHalf], tail[kHalf];
+    ((std::memcpy(&head[I], s + I * Size, Size), std::memcpy(&tail[I], s + n - (kHalf - I) * Size, Size)), ...);
+    ((std::memcpy(d + I * Size, &head[I], Size), std::memcpy(d + n - (kHalf - I) * Size, &tail[I], Size)), ...);
+}
+
+// Copies `n` bytes. Up to 128, which holds every list and name of a port,
+// are copied inline in blocks of 16, 8, 4, 2 or 1 bytes, so that no list or
+// name of a port needs a call; longer runs go to memcpy.
+inline void copyBytes(const void* from, void* to, size_t n) {
+    const auto* s = static_cast<const unsigned char*>(from);
+    auto* d = static_cast<unsigned char*>(to);
+    if (n > 128) {
+        std::memcpy(d, s, n);
+    } else if (n > 64) {
+        copyBlocks<16>(s, d, n, std::make_index_sequence<4>());
+    } else if (n > 32) {
+        copyBlocks<16>(s, d, n, std::make_index_sequence<2>());
+    } else if (n > 16) {
+        copyBlocks<16>(s, d, n, std::make_index_sequence<1>());
+    } else if (n >= 8) {
+        copyBlocks<8>(s, d, n, std::make_index_sequence<1>());
+    } else if (n >= 4) {
+        copyBlocks<4>(s, d, n, std::make_index_sequence<1>());
+    } else {
+        if (n >= 2) std::memcpy(d, s, 2);
+        if (n & 1) d[n - 1] = s[n - 1];
+    }
+}
+
+// `count` records whose two forms share one layout, as one block.
 template <typename From, typename To>
 void copySameLayout(const From* from, To* to, size_t count) {
     static_assert(sizeof(From) == sizeof(To), "the two forms differ in size");
     static_assert(std::is_trivially_copyable_v<From> && std::is_trivially_copyable_v<To>);
     if (count != 0) std::memcpy(to, from, count * sizeof(To));
-}
-
-// Copies `n` bytes. Up to 16 are copied inline, as two possibly overlapping
-// moves of the widest size that fits, so that the short names and lists of
-// typical ports need no call; longer runs go to memcpy.
-inline void copyBytes(const void* from, void* to, size_t n) {
-    const auto* s = static_cast<const unsigned char*>(from);
-    auto* d = static_cast<unsigned char*>(to);
-    if (n > 16) {
-        std::memcpy(d, s, n);
-    } else if (n >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, s, 8);
-        std::memcpy(&tail, s + n - 8, 8);
-        std::memcpy(d, &head, 8);
-        std::memcpy(d + n - 8, &tail, 8);
-    } else if (n >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, s, 4);
-        std::memcpy(&tail, s + n - 4, 4);
-        std::memcpy(d, &head, 4);
-        std::memcpy(d + n - 4, &tail, 4);
-    } else {
-        if (n >= 2) std::memcpy(d, s, 2);
-        if (n & 1) d[n - 1] = s[n - 1];
-    }
 }
 
 // One field of a run: its offset and width in the source form and in the
@@ -134,10 +147,7 @@ template <typename FromExt, typename ToExt, typename CopyMixRest>
 void copyExtension(uint32_t type, const FromExt& from, ToExt* to, CopyMixRest copyMixRest) {
     switch (portArmOf(type)) {
         case PortArm::Device:
-            static_assert(sizeof(from.device.address) == sizeof(to->device.address));
-            to->device.module = from.device.module;
-            to->device.type = from.device.type;
-            std::memcpy(to->device.address, from.device.address, sizeof(to->device.address));
+            copySameLayout(from.device, &to->device);  // module, type, all 32 address bytes
             break;
         case PortArm::Mix:
             to->mix.module = from.mix.module;
