@@ -72,9 +72,9 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
 namespace details {
 struct ruvo_string_layout {
     TAVREL_LAYOUT_SIZE (ruvo_string, 16, 8);
-    TAVREL_LAYOUT_FIELD(ruvo_string,  0, mBuffer);
-    TAVREL_LAYOUT_FIELD(ruvo_string,  8, mSize);
-    TAVREL_LAYOUT_FIELD(ruvo_string, 12, mOwned);
+    TAVREL_LAYOUT_FIELD(ruvo_string,  0, sizeof(void*), mBuffer);
+    TAVREL_LAYOUT_FIELD(ruvo_string,  8,             4, mSize);
+    TAVREL_LAYOUT_FIELD(ruvo_string, 12,             1, mOwned);
 };
 }  // namespace details
 

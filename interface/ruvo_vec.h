@@ -145,9 +145,9 @@ class alignas(8) ruvo_vec {
 namespace details {
 struct ruvo_vec_layout {
     TAVREL_LAYOUT_SIZE (ruvo_vec<uint32_t>, 16, 8);
-    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  0, mData);
-    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  8, mCount);
-    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>, 12, mOwned);
+    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  0, sizeof(void*), mData);
+    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  8,             4, mCount);
+    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>, 12,             1, mOwned);
 };
 }  // namespace details
 

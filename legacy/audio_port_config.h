@@ -61,16 +61,16 @@ struct audio_port_device_ext {
     char     address[TAVREL_DEVICE_ADDRESS_LEN];  // 32 bytes, all carried
 };
 TAVREL_LAYOUT_SIZE (audio_port_device_ext, 40, 4);
-TAVREL_LAYOUT_FIELD(audio_port_device_ext,  0, module);
-TAVREL_LAYOUT_FIELD(audio_port_device_ext,  4, type);
-TAVREL_LAYOUT_FIELD(audio_port_device_ext,  8, address);
+TAVREL_LAYOUT_FIELD(audio_port_device_ext, 0,  4, module);
+TAVREL_LAYOUT_FIELD(audio_port_device_ext, 4,  4, type);
+TAVREL_LAYOUT_FIELD(audio_port_device_ext, 8, 32, address);
 
 // Session arm, shared by port configurations and ports.
 struct audio_port_session_ext {
     int32_t session;
 };
 TAVREL_LAYOUT_SIZE (audio_port_session_ext, 4, 4);
-TAVREL_LAYOUT_FIELD(audio_port_session_ext, 0, session);
+TAVREL_LAYOUT_FIELD(audio_port_session_ext, 0, 4, session);
 
 struct audio_port_config_mix_ext {
     int32_t  module;
@@ -78,9 +78,9 @@ struct audio_port_config_mix_ext {
     uint32_t purpose;  // carried only for the roles source and sink
 };
 TAVREL_LAYOUT_SIZE (audio_port_config_mix_ext, 12, 4);
-TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 0, module);
-TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 4, io);
-TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 8, purpose);
+TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 0, 4, module);
+TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 4, 4, io);
+TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 8, 4, purpose);
 
 union audio_port_config_ext {
     audio_port_device_ext     device;
@@ -101,19 +101,19 @@ struct audio_port_config {
     audio_port_config_ext ext;
 };
 TAVREL_LAYOUT_SIZE (audio_port_config, 212, 4);
-TAVREL_LAYOUT_FIELD(audio_port_config,   0, id);
-TAVREL_LAYOUT_FIELD(audio_port_config,   4, role);
-TAVREL_LAYOUT_FIELD(audio_port_config,   8, type);
-TAVREL_LAYOUT_FIELD(audio_port_config,  12, config_bits);
-TAVREL_LAYOUT_FIELD(audio_port_config,  16, sample_rate);
-TAVREL_LAYOUT_FIELD(audio_port_config,  20, channel_mask);
-TAVREL_LAYOUT_FIELD(audio_port_config,  24, format);
-TAVREL_LAYOUT_FIELD(audio_port_config,  28, gain);
-TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext);
-TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext.device.module);
-TAVREL_LAYOUT_FIELD(audio_port_config, 176, ext.device.type);
-TAVREL_LAYOUT_FIELD(audio_port_config, 180, ext.device.address);
-TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext.mix.module);
-TAVREL_LAYOUT_FIELD(audio_port_config, 176, ext.mix.io);
-TAVREL_LAYOUT_FIELD(audio_port_config, 180, ext.mix.purpose);
-TAVREL_LAYOUT_FIELD(audio_port_config, 172, ext.session.session);
+TAVREL_LAYOUT_FIELD(audio_port_config,   0,   4, id);
+TAVREL_LAYOUT_FIELD(audio_port_config,   4,   4, role);
+TAVREL_LAYOUT_FIELD(audio_port_config,   8,   4, type);
+TAVREL_LAYOUT_FIELD(audio_port_config,  12,   4, config_bits);
+TAVREL_LAYOUT_FIELD(audio_port_config,  16,   4, sample_rate);
+TAVREL_LAYOUT_FIELD(audio_port_config,  20,   4, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_port_config,  24,   4, format);
+TAVREL_LAYOUT_FIELD(audio_port_config,  28, 144, gain);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172,  40, ext);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172,   4, ext.device.module);
+TAVREL_LAYOUT_FIELD(audio_port_config, 176,   4, ext.device.type);
+TAVREL_LAYOUT_FIELD(audio_port_config, 180,  32, ext.device.address);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172,   4, ext.mix.module);
+TAVREL_LAYOUT_FIELD(audio_port_config, 176,   4, ext.mix.io);
+TAVREL_LAYOUT_FIELD(audio_port_config, 180,   4, ext.mix.purpose);
+TAVREL_LAYOUT_FIELD(audio_port_config, 172,   4, ext.session.session);
