@@ -4,6 +4,7 @@
 #include <RuvoUtils.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -86,6 +87,53 @@ void portAllocation(PortImage* to, const void* legacy) {
 }
 template void portAllocation<false>(PortImage*, const void*);
 template void portAllocation<true>(PortImage*, const void*);
+
+void portFields(const void* interfacePort, void* legacyPort) {
+    const auto& from = *static_cast<const RuvoUtils::AudioPort*>(interfacePort);
+    auto* to = static_cast<audio_port*>(legacyPort);
+    std::memset(to, 0, sizeof(*to));
+    to->id = from.id;
+    to->role = static_cast<audio_port_role_t>(from.role);
+    to->type = static_cast<audio_port_type_t>(from.type);
+    std::memcpy(to->name, from.name.c_str(), std::min<size_t>(from.name.size(), sizeof(to->name) - 1));
+    to->rate_count = std::min<uint32_t>(from.rates.size(), TAVREL_PORT_MAX_RATES);
+    std::memcpy(to->rates, from.rates.data(), to->rate_count * sizeof(uint32_t));
+    to->mask_count = std::min<uint32_t>(from.masks.size(), TAVREL_PORT_MAX_MASKS);
+    std::memcpy(to->masks, from.masks.data(), to->mask_count * sizeof(uint32_t));
+    to->format_count = std::min<uint32_t>(from.formats.size(), TAVREL_PORT_MAX_FORMATS);
+    std::memcpy(to->formats, from.formats.data(), to->format_count * sizeof(uint32_t));
+    to->gain_count = std::min<uint32_t>(from.gains.size(), TAVREL_PORT_MAX_GAINS);
+    std::memcpy(to->gains, from.gains.data(), to->gain_count * sizeof(audio_gain));
+    const RuvoUtils::AudioPortConfig& c = from.config;
+    audio_port_config& d = to->config;
+    d.id = c.id;
+    d.role = static_cast<audio_port_role_t>(c.role);
+    d.type = static_cast<audio_port_type_t>(c.type);
+    d.config_bits = c.configBits;
+    d.sample_rate = c.sampleRate;
+    d.channel_mask = c.channelMask;
+    d.format = c.format;
+    std::memcpy(&d.gain, &c.gain, sizeof(d.gain));
+    switch (d.type) {
+        case TAVREL_PORT_TYPE_DEVICE: std::memcpy(&d.ext.device, &c.ext.device, sizeof(d.ext.device)); break;
+        case TAVREL_PORT_TYPE_MIX:
+            d.ext.mix.module = c.ext.mix.module;
+            d.ext.mix.io = c.ext.mix.io;
+            if (d.role == TAVREL_PORT_ROLE_SOURCE || d.role == TAVREL_PORT_ROLE_SINK)
+                d.ext.mix.purpose = c.ext.mix.purpose;
+            break;
+        case TAVREL_PORT_TYPE_SESSION: d.ext.session.session = c.ext.session.session; break;
+        default: break;
+    }
+    switch (to->type) {
+        case TAVREL_PORT_TYPE_DEVICE: std::memcpy(&to->ext.device, &from.ext.device, sizeof(to->ext.device)); break;
+        case TAVREL_PORT_TYPE_MIX: std::memcpy(&to->ext.mix, &from.ext.mix, sizeof(to->ext.mix)); break;
+        case TAVREL_PORT_TYPE_SESSION: to->ext.session.session = from.ext.session.session; break;
+        default: break;
+    }
+}
+
+void nothing() { benchmark::ClobberMemory(); }
 
 template <bool Libc>
 void arrayAllocation(unsigned char** kept, const unsigned char* from, size_t count,

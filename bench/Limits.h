@@ -28,6 +28,15 @@ void deletePortImage(PortImage* image);
 template <bool Libc>
 void portAllocation(PortImage* image, const void* from);
 
+// What a plain out-of-line audioPortToHal does: zero the 1304-byte legacy
+// record, then write it field by field from the interface port `from` (an
+// AudioPort) into `to` (an audio_port), lists and the name cut to capacity.
+void portFields(const void* from, void* to);
+
+// Nothing, out of line: the cost of a call and its loop, which every row of
+// the instruction counts includes.
+void nothing();
+
 // An array of `count` records of `recordSize` bytes: new[], memset + memcpy
 // of every record from `from`, and delete[] of the previous array kept in
 // `*kept`.

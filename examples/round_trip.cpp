@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "example.h"
-#include "interface/Printers.h"
+#include "RecordPrinters.h"
 
 namespace example {
 namespace {
@@ -42,23 +42,20 @@ class Regions {
 
 const char* const kOutsideArm = "bytes outside the arm that the type selects are not carried";
 
-bool carriesPurpose(uint32_t role) {
-    return role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
-}
-
-// The 40 extension bytes at `base`. A configuration's mix arm carries
-// `purpose` only for the roles source and sink; a port's carries `extra`.
+// The 40 extension bytes at `base`, by the arm the type selects. A
+// configuration's mix arm carries `purpose` only for the roles that give it
+// a meaning; a port's carries `extra`.
 void extensionRegions(Regions& r, size_t base, const std::string& name, uint32_t type,
                       uint32_t role, bool isPort) {
-    switch (type) {
-        case TAVREL_PORT_TYPE_DEVICE:
+    switch (tavrel::portArmOf(type)) {
+        case tavrel::PortArm::Device:
             r.add(base, 40, name + ".device");
             break;
-        case TAVREL_PORT_TYPE_MIX:
+        case tavrel::PortArm::Mix:
             r.add(base, 8, name + ".mix.module, io");
             if (isPort)
                 r.add(base + 8, 4, name + ".mix.extra");
-            else if (carriesPurpose(role))
+            else if (tavrel::carriesPurpose(role))
                 r.add(base + 8, 4, name + ".mix.purpose");
             else
                 r.add(base + 8, 4, name + ".mix.purpose",
@@ -66,11 +63,11 @@ void extensionRegions(Regions& r, size_t base, const std::string& name, uint32_t
                           std::to_string(role));
             r.add(base + 12, 28, name + " after the mix arm", kOutsideArm);
             break;
-        case TAVREL_PORT_TYPE_SESSION:
+        case tavrel::PortArm::Session:
             r.add(base, 4, name + ".session.session");
             r.add(base + 4, 36, name + " after the session arm", kOutsideArm);
             break;
-        default:
+        case tavrel::PortArm::None:
             r.add(base, 40, name,
                   "type " + std::to_string(type) + " selects no extension arm: none of it is carried");
             break;

@@ -33,8 +33,8 @@ namespace tavrel {
 // One registered handle under its id; the entries sort by id.
 using EffectEntry = key_value_pair_t<uint64_t, effect_interface_s**>;
 TAVREL_LAYOUT_SIZE (EffectEntry, 16, 8);
-TAVREL_LAYOUT_FIELD(EffectEntry,  0, key);
-TAVREL_LAYOUT_FIELD(EffectEntry,  8, value);
+TAVREL_LAYOUT_FIELD(EffectEntry,  0,             8, key);
+TAVREL_LAYOUT_FIELD(EffectEntry,  8, sizeof(void*), value);
 
 // Built into the library once, for every user of this header.
 extern template class SortedVector<EffectEntry>;

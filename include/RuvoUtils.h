@@ -83,12 +83,12 @@ class TAVREL_EXPORT RuvoUtils {
     // audioOffloadInfoToHal does, `frames` from the low 32 bits only.
     static void audioConfigToHal(const AudioConfig& from, audio_config* to);
 
-    // Copy the eight gain fields. Write all 32 bytes of `*to`.
+    // Copies the eight gain fields. Writes all 32 bytes of `*to`.
     static void audioGainFromHal(const audio_gain& from, AudioGain* to);
     static void audioGainToHal(const AudioGain& from, audio_gain* to);
 
-    // Copy index, mode, channel mask, all 32 values whatever the mask selects,
-    // and the ramp. Write all 144 bytes of `*to`.
+    // Copies index, mode, channel mask, all 32 values whatever the mask
+    // selects, and the ramp. Writes all 144 bytes of `*to`.
     static void audioGainConfigFromHal(const audio_gain_config& from,
                                        AudioGainConfig* to);
     static void audioGainConfigToHal(const AudioGainConfig& from,
@@ -117,7 +117,7 @@ class TAVREL_EXPORT RuvoUtils {
     static void audioPortConfigsFromHal(unsigned int count,
                                         const audio_port_config* from,
                                         hardware::ruvo_vec<AudioPortConfig>* to);
-    // A new array of from.size() records, each converted with
+    // Returns a new array of from.size() records, each converted with
     // audioPortConfigToHal; never null, also for an empty `from`. The caller
     // takes the count from from.size(). If the allocation throws (also for a
     // byte size over 32 bits, requested as SIZE_MAX), no array is delivered.

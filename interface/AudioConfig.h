@@ -28,19 +28,19 @@ struct AudioOffloadInfo {
     int32_t  usage;
 };
 TAVREL_LAYOUT_SIZE (AudioOffloadInfo, 48, 8);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo,  0, sampleRate);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo,  4, channelMask);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo,  8, format);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 12, stream);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 16, bitrate);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 20, pad0_);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 24, duration);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 32, video);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 33, streaming);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 34, pad1_);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 36, sampleBits);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 40, bufferLength);
-TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 44, usage);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo,  0, 4, sampleRate);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo,  4, 4, channelMask);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo,  8, 4, format);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 12, 4, stream);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 16, 4, bitrate);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 20, 4, pad0_);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 24, 8, duration);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 32, 1, video);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 33, 1, streaming);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 34, 2, pad1_);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 36, 4, sampleBits);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 40, 4, bufferLength);
+TAVREL_LAYOUT_FIELD(AudioOffloadInfo, 44, 4, usage);
 
 struct AudioConfig {
     uint32_t sampleRate;
@@ -51,11 +51,11 @@ struct AudioConfig {
     alignas(8) uint64_t frames;
 };
 TAVREL_LAYOUT_SIZE (AudioConfig, 72, 8);
-TAVREL_LAYOUT_FIELD(AudioConfig,  0, sampleRate);
-TAVREL_LAYOUT_FIELD(AudioConfig,  4, channelMask);
-TAVREL_LAYOUT_FIELD(AudioConfig,  8, format);
-TAVREL_LAYOUT_FIELD(AudioConfig, 12, pad0_);
-TAVREL_LAYOUT_FIELD(AudioConfig, 16, offload);
-TAVREL_LAYOUT_FIELD(AudioConfig, 64, frames);
+TAVREL_LAYOUT_FIELD(AudioConfig,  0,  4, sampleRate);
+TAVREL_LAYOUT_FIELD(AudioConfig,  4,  4, channelMask);
+TAVREL_LAYOUT_FIELD(AudioConfig,  8,  4, format);
+TAVREL_LAYOUT_FIELD(AudioConfig, 12,  4, pad0_);
+TAVREL_LAYOUT_FIELD(AudioConfig, 16, 48, offload);
+TAVREL_LAYOUT_FIELD(AudioConfig, 64,  8, frames);
 
 }  // namespace tavrel::hardware::audio::common::V2_0

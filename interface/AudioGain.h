@@ -20,14 +20,14 @@ struct AudioGain {
     uint32_t rampMax;
 };
 TAVREL_LAYOUT_SIZE (AudioGain, 32, 4);
-TAVREL_LAYOUT_FIELD(AudioGain,  0, mode);
-TAVREL_LAYOUT_FIELD(AudioGain,  4, channelMask);
-TAVREL_LAYOUT_FIELD(AudioGain,  8, low);
-TAVREL_LAYOUT_FIELD(AudioGain, 12, high);
-TAVREL_LAYOUT_FIELD(AudioGain, 16, initial);
-TAVREL_LAYOUT_FIELD(AudioGain, 20, step);
-TAVREL_LAYOUT_FIELD(AudioGain, 24, rampMin);
-TAVREL_LAYOUT_FIELD(AudioGain, 28, rampMax);
+TAVREL_LAYOUT_FIELD(AudioGain,  0, 4, mode);
+TAVREL_LAYOUT_FIELD(AudioGain,  4, 4, channelMask);
+TAVREL_LAYOUT_FIELD(AudioGain,  8, 4, low);
+TAVREL_LAYOUT_FIELD(AudioGain, 12, 4, high);
+TAVREL_LAYOUT_FIELD(AudioGain, 16, 4, initial);
+TAVREL_LAYOUT_FIELD(AudioGain, 20, 4, step);
+TAVREL_LAYOUT_FIELD(AudioGain, 24, 4, rampMin);
+TAVREL_LAYOUT_FIELD(AudioGain, 28, 4, rampMax);
 
 struct AudioGainConfig {
     int32_t  index;
@@ -37,10 +37,10 @@ struct AudioGainConfig {
     uint32_t ramp;
 };
 TAVREL_LAYOUT_SIZE (AudioGainConfig, 144, 4);
-TAVREL_LAYOUT_FIELD(AudioGainConfig,   0, index);
-TAVREL_LAYOUT_FIELD(AudioGainConfig,   4, mode);
-TAVREL_LAYOUT_FIELD(AudioGainConfig,   8, channelMask);
-TAVREL_LAYOUT_FIELD(AudioGainConfig,  12, values);
-TAVREL_LAYOUT_FIELD(AudioGainConfig, 140, ramp);
+TAVREL_LAYOUT_FIELD(AudioGainConfig,   0,   4, index);
+TAVREL_LAYOUT_FIELD(AudioGainConfig,   4,   4, mode);
+TAVREL_LAYOUT_FIELD(AudioGainConfig,   8,   4, channelMask);
+TAVREL_LAYOUT_FIELD(AudioGainConfig,  12, 128, values);
+TAVREL_LAYOUT_FIELD(AudioGainConfig, 140,   4, ramp);
 
 }  // namespace tavrel::hardware::audio::common::V2_0

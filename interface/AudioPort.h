@@ -24,9 +24,9 @@ struct AudioPortMixExt {
     uint32_t extra;  // carried whatever the role
 };
 TAVREL_LAYOUT_SIZE (AudioPortMixExt, 12, 4);
-TAVREL_LAYOUT_FIELD(AudioPortMixExt, 0, module);
-TAVREL_LAYOUT_FIELD(AudioPortMixExt, 4, io);
-TAVREL_LAYOUT_FIELD(AudioPortMixExt, 8, extra);
+TAVREL_LAYOUT_FIELD(AudioPortMixExt, 0, 4, module);
+TAVREL_LAYOUT_FIELD(AudioPortMixExt, 4, 4, io);
+TAVREL_LAYOUT_FIELD(AudioPortMixExt, 8, 4, extra);
 
 union AudioPortExt {
     AudioPortDeviceExt  device;
@@ -48,22 +48,22 @@ struct AudioPort {
     AudioPortExt         ext;
 };
 TAVREL_LAYOUT_SIZE (AudioPort, 344, 8);
-TAVREL_LAYOUT_FIELD(AudioPort,   0, id);
-TAVREL_LAYOUT_FIELD(AudioPort,   4, role);
-TAVREL_LAYOUT_FIELD(AudioPort,   8, name);
-TAVREL_LAYOUT_FIELD(AudioPort,  24, rates);
-TAVREL_LAYOUT_FIELD(AudioPort,  40, masks);
-TAVREL_LAYOUT_FIELD(AudioPort,  56, formats);
-TAVREL_LAYOUT_FIELD(AudioPort,  72, gains);
-TAVREL_LAYOUT_FIELD(AudioPort,  88, config);
-TAVREL_LAYOUT_FIELD(AudioPort, 300, type);
-TAVREL_LAYOUT_FIELD(AudioPort, 304, ext);
-TAVREL_LAYOUT_FIELD(AudioPort, 304, ext.device.module);
-TAVREL_LAYOUT_FIELD(AudioPort, 308, ext.device.type);
-TAVREL_LAYOUT_FIELD(AudioPort, 312, ext.device.address);
-TAVREL_LAYOUT_FIELD(AudioPort, 304, ext.mix.module);
-TAVREL_LAYOUT_FIELD(AudioPort, 308, ext.mix.io);
-TAVREL_LAYOUT_FIELD(AudioPort, 312, ext.mix.extra);
-TAVREL_LAYOUT_FIELD(AudioPort, 304, ext.session.session);
+TAVREL_LAYOUT_FIELD(AudioPort,   0,   4, id);
+TAVREL_LAYOUT_FIELD(AudioPort,   4,   4, role);
+TAVREL_LAYOUT_FIELD(AudioPort,   8,  16, name);
+TAVREL_LAYOUT_FIELD(AudioPort,  24,  16, rates);
+TAVREL_LAYOUT_FIELD(AudioPort,  40,  16, masks);
+TAVREL_LAYOUT_FIELD(AudioPort,  56,  16, formats);
+TAVREL_LAYOUT_FIELD(AudioPort,  72,  16, gains);
+TAVREL_LAYOUT_FIELD(AudioPort,  88, 212, config);
+TAVREL_LAYOUT_FIELD(AudioPort, 300,   4, type);
+TAVREL_LAYOUT_FIELD(AudioPort, 304,  40, ext);
+TAVREL_LAYOUT_FIELD(AudioPort, 304,   4, ext.device.module);
+TAVREL_LAYOUT_FIELD(AudioPort, 308,   4, ext.device.type);
+TAVREL_LAYOUT_FIELD(AudioPort, 312,  32, ext.device.address);
+TAVREL_LAYOUT_FIELD(AudioPort, 304,   4, ext.mix.module);
+TAVREL_LAYOUT_FIELD(AudioPort, 308,   4, ext.mix.io);
+TAVREL_LAYOUT_FIELD(AudioPort, 312,   4, ext.mix.extra);
+TAVREL_LAYOUT_FIELD(AudioPort, 304,   4, ext.session.session);
 
 }  // namespace tavrel::hardware::audio::common::V2_0

@@ -36,16 +36,16 @@ struct AudioPortDeviceExt {
     uint8_t  address[32];  // all 32 bytes carried, zero bytes included
 };
 TAVREL_LAYOUT_SIZE (AudioPortDeviceExt, 40, 4);
-TAVREL_LAYOUT_FIELD(AudioPortDeviceExt,  0, module);
-TAVREL_LAYOUT_FIELD(AudioPortDeviceExt,  4, type);
-TAVREL_LAYOUT_FIELD(AudioPortDeviceExt,  8, address);
+TAVREL_LAYOUT_FIELD(AudioPortDeviceExt, 0,  4, module);
+TAVREL_LAYOUT_FIELD(AudioPortDeviceExt, 4,  4, type);
+TAVREL_LAYOUT_FIELD(AudioPortDeviceExt, 8, 32, address);
 
 // Session arm, shared by port configurations and ports.
 struct AudioPortSessionExt {
     int32_t session;
 };
 TAVREL_LAYOUT_SIZE (AudioPortSessionExt, 4, 4);
-TAVREL_LAYOUT_FIELD(AudioPortSessionExt, 0, session);
+TAVREL_LAYOUT_FIELD(AudioPortSessionExt, 0, 4, session);
 
 struct AudioPortConfigMixExt {
     int32_t  module;
@@ -53,9 +53,9 @@ struct AudioPortConfigMixExt {
     uint32_t purpose;  // carried only for the roles SOURCE and SINK
 };
 TAVREL_LAYOUT_SIZE (AudioPortConfigMixExt, 12, 4);
-TAVREL_LAYOUT_FIELD(AudioPortConfigMixExt, 0, module);
-TAVREL_LAYOUT_FIELD(AudioPortConfigMixExt, 4, io);
-TAVREL_LAYOUT_FIELD(AudioPortConfigMixExt, 8, purpose);
+TAVREL_LAYOUT_FIELD(AudioPortConfigMixExt, 0, 4, module);
+TAVREL_LAYOUT_FIELD(AudioPortConfigMixExt, 4, 4, io);
+TAVREL_LAYOUT_FIELD(AudioPortConfigMixExt, 8, 4, purpose);
 
 union AudioPortConfigExt {
     AudioPortDeviceExt    device;
@@ -76,21 +76,21 @@ struct AudioPortConfig {
     AudioPortConfigExt ext;
 };
 TAVREL_LAYOUT_SIZE (AudioPortConfig, 212, 4);
-TAVREL_LAYOUT_FIELD(AudioPortConfig,   0, id);
-TAVREL_LAYOUT_FIELD(AudioPortConfig,   4, configBits);
-TAVREL_LAYOUT_FIELD(AudioPortConfig,   8, sampleRate);
-TAVREL_LAYOUT_FIELD(AudioPortConfig,  12, channelMask);
-TAVREL_LAYOUT_FIELD(AudioPortConfig,  16, format);
-TAVREL_LAYOUT_FIELD(AudioPortConfig,  20, gain);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 164, type);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 168, role);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 172, ext);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 172, ext.device.module);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 176, ext.device.type);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 180, ext.device.address);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 172, ext.mix.module);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 176, ext.mix.io);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 180, ext.mix.purpose);
-TAVREL_LAYOUT_FIELD(AudioPortConfig, 172, ext.session.session);
+TAVREL_LAYOUT_FIELD(AudioPortConfig,   0,   4, id);
+TAVREL_LAYOUT_FIELD(AudioPortConfig,   4,   4, configBits);
+TAVREL_LAYOUT_FIELD(AudioPortConfig,   8,   4, sampleRate);
+TAVREL_LAYOUT_FIELD(AudioPortConfig,  12,   4, channelMask);
+TAVREL_LAYOUT_FIELD(AudioPortConfig,  16,   4, format);
+TAVREL_LAYOUT_FIELD(AudioPortConfig,  20, 144, gain);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 164,   4, type);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 168,   4, role);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 172,  40, ext);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 172,   4, ext.device.module);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 176,   4, ext.device.type);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 180,  32, ext.device.address);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 172,   4, ext.mix.module);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 176,   4, ext.mix.io);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 180,   4, ext.mix.purpose);
+TAVREL_LAYOUT_FIELD(AudioPortConfig, 172,   4, ext.session.session);
 
 }  // namespace tavrel::hardware::audio::common::V2_0

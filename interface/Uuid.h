@@ -17,10 +17,10 @@ struct Uuid {
     uint8_t  node[6];
 };
 TAVREL_LAYOUT_SIZE (Uuid, 16, 4);
-TAVREL_LAYOUT_FIELD(Uuid,  0, timeLow);
-TAVREL_LAYOUT_FIELD(Uuid,  4, timeMid);
-TAVREL_LAYOUT_FIELD(Uuid,  6, timeHiAndVersion);
-TAVREL_LAYOUT_FIELD(Uuid,  8, clockSeq);
-TAVREL_LAYOUT_FIELD(Uuid, 10, node);
+TAVREL_LAYOUT_FIELD(Uuid,  0, 4, timeLow);
+TAVREL_LAYOUT_FIELD(Uuid,  4, 2, timeMid);
+TAVREL_LAYOUT_FIELD(Uuid,  6, 2, timeHiAndVersion);
+TAVREL_LAYOUT_FIELD(Uuid,  8, 2, clockSeq);
+TAVREL_LAYOUT_FIELD(Uuid, 10, 6, node);
 
 }  // namespace tavrel::hardware::audio::common::V2_0

@@ -30,7 +30,7 @@
 
 namespace tavrel::hardware {
 
-namespace details {
+namespace detail {
 struct ruvo_string_layout;
 }
 
@@ -76,7 +76,7 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
     bool ownsBuffer() const noexcept { return mOwned != 0; }
 
   private:
-    friend struct details::ruvo_string_layout;
+    friend struct detail::ruvo_string_layout;
 
     void assign(const char* data, size_t size);
     void release() noexcept;
@@ -91,14 +91,14 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
     uint8_t mPad[3];
 };
 
-namespace details {
+namespace detail {
 struct ruvo_string_layout {
     TAVREL_LAYOUT_SIZE (ruvo_string, 16, 8);
-    TAVREL_LAYOUT_FIELD(ruvo_string,  0, mBuffer);
-    TAVREL_LAYOUT_FIELD(ruvo_string,  8, mSize);
-    TAVREL_LAYOUT_FIELD(ruvo_string, 12, mOwned);
-    TAVREL_LAYOUT_FIELD(ruvo_string, 13, mPad);
+    TAVREL_LAYOUT_FIELD(ruvo_string,  0, sizeof(void*), mBuffer);
+    TAVREL_LAYOUT_FIELD(ruvo_string,  8,             4, mSize);
+    TAVREL_LAYOUT_FIELD(ruvo_string, 12,             1, mOwned);
+    TAVREL_LAYOUT_FIELD(ruvo_string, 13,             3, mPad);
 };
-}  // namespace details
+}  // namespace detail
 
 }  // namespace tavrel::hardware

@@ -27,7 +27,7 @@
 
 namespace tavrel::hardware {
 
-namespace details {
+namespace detail {
 struct ruvo_vec_layout;
 }
 
@@ -99,7 +99,7 @@ class alignas(8) ruvo_vec {
     const T* end() const noexcept { return mData + mCount; }
 
   private:
-    friend struct details::ruvo_vec_layout;
+    friend struct detail::ruvo_vec_layout;
 
     // Zeroes the whole pointer slot, so that a 32-bit vector has no
     // indeterminate bytes, and leaves the vector empty and borrowed.
@@ -145,13 +145,13 @@ class alignas(8) ruvo_vec {
     uint8_t mPad[3];
 };
 
-namespace details {
+namespace detail {
 struct ruvo_vec_layout {
     TAVREL_LAYOUT_SIZE (ruvo_vec<uint32_t>, 16, 8);
-    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  0, mData);
-    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  8, mCount);
-    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>, 12, mOwned);
+    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  0, sizeof(void*), mData);
+    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>,  8,             4, mCount);
+    TAVREL_LAYOUT_FIELD(ruvo_vec<uint32_t>, 12,             1, mOwned);
 };
-}  // namespace details
+}  // namespace detail
 
 }  // namespace tavrel::hardware

@@ -25,14 +25,14 @@ struct audio_gain {
     uint32_t ramp_max;
 };
 TAVREL_LAYOUT_SIZE (audio_gain, 32, 4);
-TAVREL_LAYOUT_FIELD(audio_gain,  0, mode);
-TAVREL_LAYOUT_FIELD(audio_gain,  4, channel_mask);
-TAVREL_LAYOUT_FIELD(audio_gain,  8, low);
-TAVREL_LAYOUT_FIELD(audio_gain, 12, high);
-TAVREL_LAYOUT_FIELD(audio_gain, 16, initial);
-TAVREL_LAYOUT_FIELD(audio_gain, 20, step);
-TAVREL_LAYOUT_FIELD(audio_gain, 24, ramp_min);
-TAVREL_LAYOUT_FIELD(audio_gain, 28, ramp_max);
+TAVREL_LAYOUT_FIELD(audio_gain,  0, 4, mode);
+TAVREL_LAYOUT_FIELD(audio_gain,  4, 4, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_gain,  8, 4, low);
+TAVREL_LAYOUT_FIELD(audio_gain, 12, 4, high);
+TAVREL_LAYOUT_FIELD(audio_gain, 16, 4, initial);
+TAVREL_LAYOUT_FIELD(audio_gain, 20, 4, step);
+TAVREL_LAYOUT_FIELD(audio_gain, 24, 4, ramp_min);
+TAVREL_LAYOUT_FIELD(audio_gain, 28, 4, ramp_max);
 
 struct audio_gain_config {
     int32_t  index;
@@ -42,8 +42,8 @@ struct audio_gain_config {
     uint32_t ramp;
 };
 TAVREL_LAYOUT_SIZE (audio_gain_config, 144, 4);
-TAVREL_LAYOUT_FIELD(audio_gain_config,   0, index);
-TAVREL_LAYOUT_FIELD(audio_gain_config,   4, mode);
-TAVREL_LAYOUT_FIELD(audio_gain_config,   8, channel_mask);
-TAVREL_LAYOUT_FIELD(audio_gain_config,  12, values);
-TAVREL_LAYOUT_FIELD(audio_gain_config, 140, ramp);
+TAVREL_LAYOUT_FIELD(audio_gain_config,   0,   4, index);
+TAVREL_LAYOUT_FIELD(audio_gain_config,   4,   4, mode);
+TAVREL_LAYOUT_FIELD(audio_gain_config,   8,   4, channel_mask);
+TAVREL_LAYOUT_FIELD(audio_gain_config,  12, 128, values);
+TAVREL_LAYOUT_FIELD(audio_gain_config, 140,   4, ramp);

@@ -27,9 +27,9 @@ struct audio_port_mix_ext {
     uint32_t extra;  // carried whatever the role
 };
 TAVREL_LAYOUT_SIZE (audio_port_mix_ext, 12, 4);
-TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 0, module);
-TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 4, io);
-TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 8, extra);
+TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 0, 4, module);
+TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 4, 4, io);
+TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 8, 4, extra);
 
 union audio_port_ext {
     audio_port_device_ext  device;
@@ -55,24 +55,24 @@ struct audio_port {
     audio_port_ext    ext;
 };
 TAVREL_LAYOUT_SIZE (audio_port, 1304, 4);
-TAVREL_LAYOUT_FIELD(audio_port,    0, id);
-TAVREL_LAYOUT_FIELD(audio_port,    4, role);
-TAVREL_LAYOUT_FIELD(audio_port,    8, type);
-TAVREL_LAYOUT_FIELD(audio_port,   12, name);
-TAVREL_LAYOUT_FIELD(audio_port,  140, rate_count);
-TAVREL_LAYOUT_FIELD(audio_port,  144, rates);
-TAVREL_LAYOUT_FIELD(audio_port,  272, mask_count);
-TAVREL_LAYOUT_FIELD(audio_port,  276, masks);
-TAVREL_LAYOUT_FIELD(audio_port,  404, format_count);
-TAVREL_LAYOUT_FIELD(audio_port,  408, formats);
-TAVREL_LAYOUT_FIELD(audio_port,  536, gain_count);
-TAVREL_LAYOUT_FIELD(audio_port,  540, gains);
-TAVREL_LAYOUT_FIELD(audio_port, 1052, config);
-TAVREL_LAYOUT_FIELD(audio_port, 1264, ext);
-TAVREL_LAYOUT_FIELD(audio_port, 1264, ext.device.module);
-TAVREL_LAYOUT_FIELD(audio_port, 1268, ext.device.type);
-TAVREL_LAYOUT_FIELD(audio_port, 1272, ext.device.address);
-TAVREL_LAYOUT_FIELD(audio_port, 1264, ext.mix.module);
-TAVREL_LAYOUT_FIELD(audio_port, 1268, ext.mix.io);
-TAVREL_LAYOUT_FIELD(audio_port, 1272, ext.mix.extra);
-TAVREL_LAYOUT_FIELD(audio_port, 1264, ext.session.session);
+TAVREL_LAYOUT_FIELD(audio_port,    0,   4, id);
+TAVREL_LAYOUT_FIELD(audio_port,    4,   4, role);
+TAVREL_LAYOUT_FIELD(audio_port,    8,   4, type);
+TAVREL_LAYOUT_FIELD(audio_port,   12, 128, name);
+TAVREL_LAYOUT_FIELD(audio_port,  140,   4, rate_count);
+TAVREL_LAYOUT_FIELD(audio_port,  144, 128, rates);
+TAVREL_LAYOUT_FIELD(audio_port,  272,   4, mask_count);
+TAVREL_LAYOUT_FIELD(audio_port,  276, 128, masks);
+TAVREL_LAYOUT_FIELD(audio_port,  404,   4, format_count);
+TAVREL_LAYOUT_FIELD(audio_port,  408, 128, formats);
+TAVREL_LAYOUT_FIELD(audio_port,  536,   4, gain_count);
+TAVREL_LAYOUT_FIELD(audio_port,  540, 512, gains);
+TAVREL_LAYOUT_FIELD(audio_port, 1052, 212, config);
+TAVREL_LAYOUT_FIELD(audio_port, 1264,  40, ext);
+TAVREL_LAYOUT_FIELD(audio_port, 1264,   4, ext.device.module);
+TAVREL_LAYOUT_FIELD(audio_port, 1268,   4, ext.device.type);
+TAVREL_LAYOUT_FIELD(audio_port, 1272,  32, ext.device.address);
+TAVREL_LAYOUT_FIELD(audio_port, 1264,   4, ext.mix.module);
+TAVREL_LAYOUT_FIELD(audio_port, 1268,   4, ext.mix.io);
+TAVREL_LAYOUT_FIELD(audio_port, 1272,   4, ext.mix.extra);
+TAVREL_LAYOUT_FIELD(audio_port, 1264,   4, ext.session.session);

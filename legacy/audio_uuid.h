@@ -17,8 +17,8 @@ struct audio_uuid_s {
     uint8_t  node[6];
 };
 TAVREL_LAYOUT_SIZE (audio_uuid_s, 16, 4);
-TAVREL_LAYOUT_FIELD(audio_uuid_s,  0, time_low);
-TAVREL_LAYOUT_FIELD(audio_uuid_s,  4, time_mid);
-TAVREL_LAYOUT_FIELD(audio_uuid_s,  6, time_hi_and_version);
-TAVREL_LAYOUT_FIELD(audio_uuid_s,  8, clock_seq);
-TAVREL_LAYOUT_FIELD(audio_uuid_s, 10, node);
+TAVREL_LAYOUT_FIELD(audio_uuid_s,  0, 4, time_low);
+TAVREL_LAYOUT_FIELD(audio_uuid_s,  4, 2, time_mid);
+TAVREL_LAYOUT_FIELD(audio_uuid_s,  6, 2, time_hi_and_version);
+TAVREL_LAYOUT_FIELD(audio_uuid_s,  8, 2, clock_seq);
+TAVREL_LAYOUT_FIELD(audio_uuid_s, 10, 6, node);

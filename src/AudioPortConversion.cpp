@@ -11,7 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "src/PortExtension.h"
 #include "src/RecordCopy.h"
 
 namespace tavrel {
@@ -49,7 +48,7 @@ template <size_t N>
                                                ruvo_vec<uint32_t>* to) {
     count = std::min<uint32_t>(count, N);
     replaceList(to, count, [&](uint32_t* entries) {
-        details::copyBytes(entries, from, count * sizeof(uint32_t));
+        detail::copyBytes(from, entries, count * sizeof(uint32_t));
     });
 }
 
@@ -59,7 +58,7 @@ template <size_t N>
 [[gnu::always_inline]] inline uint32_t listToHal(const ruvo_vec<uint32_t>& from, uint32_t (&to)[N]) {
     const uint32_t count = std::min<uint32_t>(from.size(), N);
     if (count < N) std::memset(to, 0, sizeof(to));
-    details::copyBytes(to, from.data(), count * sizeof(uint32_t));
+    detail::copyBytes(from.data(), to, count * sizeof(uint32_t));
     return count;
 }
 
@@ -68,6 +67,7 @@ constexpr auto kCopyMixExtra = [](const auto& from, auto* to) { to->extra = from
 
 }  // namespace
 
+TAVREL_CONVERSION_INLINES_CALLEES
 void RuvoUtils::audioPortFromHal(const audio_port& from, AudioPort* to) {
     to->id = from.id;
     to->role = static_cast<AudioPortRole>(from.role);
@@ -86,16 +86,17 @@ void RuvoUtils::audioPortFromHal(const audio_port& from, AudioPort* to) {
 
     const uint32_t gains = std::min(from.gain_count, capacity(from.gains));
     replaceList(&to->gains, gains, [&](AudioGain* entries) {
-        details::copySameLayout(from.gains, entries, gains);  // as audioGainFromHal, each
+        detail::copySameLayout(from.gains, entries, gains);  // as audioGainFromHal, each
     });
 
-    details::portConfigFromHal(from.config, &to->config);
-    details::copyPortExtension(from.type, from.ext, &to->ext, kCopyMixExtra);
+    audioPortConfigFromHal(from.config, &to->config);
+    detail::copyExtension(from.type, from.ext, &to->ext, kCopyMixExtra);
 }
 
 // Clears each part of the record that its copy fills only in part, with
 // constant-size clears the compiler writes inline, then copies into it; the
 // configuration is written whole and not cleared first.
+TAVREL_CONVERSION_INLINES_CALLEES
 void RuvoUtils::audioPortToHal(const AudioPort& from, audio_port* to) {
     to->id = from.id;
     to->role = static_cast<audio_port_role_t>(from.role);
@@ -105,7 +106,7 @@ void RuvoUtils::audioPortToHal(const AudioPort& from, audio_port* to) {
     // terminated, even when the interface name holds zero bytes of its own.
     std::memset(to->name, 0, sizeof(to->name));
     const size_t nameLength = std::min(from.name.size(), sizeof(to->name) - 1);
-    if (nameLength != 0) details::copyBytes(to->name, from.name.c_str(), nameLength);
+    if (nameLength != 0) detail::copyBytes(from.name.c_str(), to->name, nameLength);
 
     to->rate_count = listToHal(from.rates, to->rates);
     to->mask_count = listToHal(from.masks, to->masks);
@@ -113,11 +114,11 @@ void RuvoUtils::audioPortToHal(const AudioPort& from, audio_port* to) {
 
     to->gain_count = std::min(from.gains.size(), capacity(to->gains));
     if (to->gain_count < capacity(to->gains)) std::memset(to->gains, 0, sizeof(to->gains));
-    details::copySameLayout(from.gains.data(), to->gains, to->gain_count);  // as audioGainToHal
+    detail::copySameLayout(from.gains.data(), to->gains, to->gain_count);  // as audioGainToHal
 
-    details::portConfigToHal(from.config, &to->config);
+    audioPortConfigToHal(from.config, &to->config);
     std::memset(&to->ext, 0, sizeof(to->ext));
-    details::copyPortExtension(to->type, from.ext, &to->ext, kCopyMixExtra);
+    detail::copyExtension(to->type, from.ext, &to->ext, kCopyMixExtra);
 }
 
 }  // namespace tavrel

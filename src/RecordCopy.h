@@ -1,171 +1,165 @@
 // SPDX-License-Identifier: Apache-2.0
-// The record conversions that others are built from, inline, so that a port
-// or an array converts its embedded records without a call through the
-// library's own exported (and so interposable) functions, and the copy
-// helpers they share.
+// The byte-copy helpers the conversions share. Every helper takes its source
+// first and its destination second, and template parameters in the same
+// order; every run of fields copied as one block is checked, when the code
+// is compiled, to hold the same fields back to back in both forms.
 //
-// Into the legacy form every byte is written once, padding as zero, instead
-// of the record being cleared whole and then copied into: these conversions
-// are short enough that the second pass over the record is a large share of
-// their cost (bench/README.md).
+// The conversion bodies are not here: each is in its record's source file,
+// and link-time optimisation inlines one conversion into another.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "RuvoUtils.h"
-#include "src/PortExtension.h"
 
-namespace tavrel::details {
+// Marks a conversion built from others: every call in its body is inlined,
+// the other conversions' (through link-time optimisation, from their own
+// files) included. The optimiser's own limits leave those calls out of line,
+// and a call apiece is a measurable share of conversions this short.
+#define TAVREL_CONVERSION_INLINES_CALLEES [[gnu::flatten]]
 
-using hardware::audio::common::V2_0::AudioGain;
-using hardware::audio::common::V2_0::AudioGainConfig;
-using hardware::audio::common::V2_0::AudioOffloadInfo;
-using hardware::audio::common::V2_0::AudioPortConfig;
-using hardware::audio::common::V2_0::AudioPortRole;
-using hardware::audio::common::V2_0::AudioPortType;
+namespace tavrel::detail {
 
 // Records whose two forms hold the same fields at the same offsets (their
 // layout tables say so) convert as one block, which copies every field with
 // its own width and bits all the same.
-template <typename To, typename From>
+template <typename From, typename To>
 void copySameLayout(const From& from, To* to) {
-    static_assert(sizeof(To) == sizeof(From), "the two forms differ in size");
-    static_assert(std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
+    static_assert(sizeof(From) == sizeof(To), "the two forms differ in size");
+    static_assert(std::is_trivially_copyable_v<From> && std::is_trivially_copyable_v<To>);
     std::memcpy(to, &from, sizeof(To));
 }
 
-// `count` such records, as one block.
-template <typename To, typename From>
-void copySameLayout(const From* from, To* to, size_t count) {
-    static_assert(sizeof(To) == sizeof(From), "the two forms differ in size");
-    static_assert(std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
-    if (count != 0) std::memcpy(to, from, count * sizeof(To));
+
+// Moves 2 × sizeof...(I) blocks of `Size` bytes from `s` to `d`: half of
+// them from the start, half ending at byte `n`, overlapping where `n` is no
+// multiple of the blocks. All loads come before the stores.
+template <size_t Size, size_t... I>
+void copyBlocks(const unsigned char* s, unsigned char* d, size_t n, std::index_sequence<I...>) {
+    struct Block {
+        unsigned char bytes[Size];
+    };
+    constexpr size_t kHalf = sizeof...(I);
+    Block head[kHalf], tail[kHalf];
+    ((std::memcpy(&head[I], s + I * Size, Size), std::memcpy(&tail[I], s + n - (kHalf - I) * Size, Size)), ...);
+    ((std::memcpy(d + I * Size, &head[I], Size), std::memcpy(d + n - (kHalf - I) * Size, &tail[I], Size)), ...);
 }
 
-// Copies `n` bytes. Up to 16 are copied inline, as two possibly overlapping
-// moves of the widest size that fits, so that the short names and lists of
-// typical ports need no call; longer runs go to memcpy.
-inline void copyBytes(void* to, const void* from, size_t n) {
-    auto* d = static_cast<unsigned char*>(to);
+// Copies `n` bytes. Up to 128, which holds every list and name of a port,
+// are copied inline in blocks of 16, 8, 4, 2 or 1 bytes, so that no list or
+// name of a port needs a call; longer runs go to memcpy.
+inline void copyBytes(const void* from, void* to, size_t n) {
     const auto* s = static_cast<const unsigned char*>(from);
-    if (n > 16) {
+    auto* d = static_cast<unsigned char*>(to);
+    if (n > 128) {
         std::memcpy(d, s, n);
+    } else if (n > 64) {
+        copyBlocks<16>(s, d, n, std::make_index_sequence<4>());
+    } else if (n > 32) {
+        copyBlocks<16>(s, d, n, std::make_index_sequence<2>());
+    } else if (n > 16) {
+        copyBlocks<16>(s, d, n, std::make_index_sequence<1>());
     } else if (n >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, s, 8);
-        std::memcpy(&tail, s + n - 8, 8);
-        std::memcpy(d, &head, 8);
-        std::memcpy(d + n - 8, &tail, 8);
+        copyBlocks<8>(s, d, n, std::make_index_sequence<1>());
     } else if (n >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, s, 4);
-        std::memcpy(&tail, s + n - 4, 4);
-        std::memcpy(d, &head, 4);
-        std::memcpy(d + n - 4, &tail, 4);
+        copyBlocks<4>(s, d, n, std::make_index_sequence<1>());
     } else {
         if (n >= 2) std::memcpy(d, s, 2);
         if (n & 1) d[n - 1] = s[n - 1];
     }
 }
 
-// `Size` bytes at `FromOffset` of `from` into `ToOffset` of `*to`: a run of
-// adjacent fields that both forms hold in the same order.
-template <size_t ToOffset, size_t FromOffset, size_t Size, typename To, typename From>
+// `count` records whose two forms share one layout, as one block.
+template <typename From, typename To>
+void copySameLayout(const From* from, To* to, size_t count) {
+    static_assert(sizeof(From) == sizeof(To), "the two forms differ in size");
+    static_assert(std::is_trivially_copyable_v<From> && std::is_trivially_copyable_v<To>);
+    if (count != 0) std::memcpy(to, from, count * sizeof(To));
+}
+
+// One field of a run: its offset and width in the source form and in the
+// destination form.
+struct RunField {
+    size_t fromOffset, fromWidth, toOffset, toWidth;
+};
+
+// A field of a run, named in both forms. The field names are member
+// designators, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define TAVREL_RUN_FIELD(From, fromField, To, toField)                                   \
+    ::tavrel::detail::RunField {                                                         \
+        offsetof(From, fromField), sizeof(std::declval<From&>().fromField),              \
+            offsetof(To, toField), sizeof(std::declval<To&>().toField)                   \
+    }
+// NOLINTEND(bugprone-macro-parentheses)
+
+// True if the fields, in order, are equally wide in both forms and follow
+// one another with no byte between them in each: then one block holds them
+// all, in the same order, on both sides.
+template <typename Fields>
+constexpr bool isContiguousRun(const Fields& fields) {
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        if (fields[i].fromWidth != fields[i].toWidth) return false;
+        if (i == 0) continue;
+        const RunField& before = fields[i - 1];
+        if (fields[i].fromOffset != before.fromOffset + before.fromWidth ||
+            fields[i].toOffset != before.toOffset + before.toWidth)
+            return false;
+    }
+    return true;
+}
+
+// The same run read the other way: source and destination exchanged.
+template <size_t N>
+constexpr std::array<RunField, N> reversed(const RunField (&fields)[N]) {
+    std::array<RunField, N> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = {fields[i].toOffset, fields[i].toWidth, fields[i].fromOffset, fields[i].fromWidth};
+    return out;
+}
+
+// Copies the run of fields `Fields` (a constant array of RunField, or one
+// reversed()) from `from` into `*to` as one block.
+template <const auto& Fields, typename From, typename To>
 void copyRun(const From& from, To* to) {
-    static_assert(FromOffset + Size <= sizeof(From) && ToOffset + Size <= sizeof(To));
-    std::memcpy(reinterpret_cast<unsigned char*>(to) + ToOffset,
-                reinterpret_cast<const unsigned char*>(&from) + FromOffset, Size);
+    constexpr size_t kCount = std::size(Fields);
+    constexpr RunField kFirst = Fields[0];
+    constexpr RunField kLast = Fields[kCount - 1];
+    constexpr size_t kSize = kLast.fromOffset + kLast.fromWidth - kFirst.fromOffset;
+    static_assert(isContiguousRun(Fields), "the run's fields are not back to back in both forms");
+    static_assert(kFirst.fromOffset + kSize <= sizeof(From) && kFirst.toOffset + kSize <= sizeof(To));
+    std::memcpy(reinterpret_cast<unsigned char*>(to) + kFirst.toOffset,
+                reinterpret_cast<const unsigned char*>(&from) + kFirst.fromOffset, kSize);
 }
 
-inline void gainFromHal(const audio_gain& from, AudioGain* to) { copySameLayout(from, to); }
-inline void gainToHal(const AudioGain& from, audio_gain* to) { copySameLayout(from, to); }
-
-// The whole `values` array is copied whatever `channel_mask` selects: unused
-// entries are data to the caller too.
-inline void gainConfigFromHal(const audio_gain_config& from, AudioGainConfig* to) {
-    copySameLayout(from, to);
-}
-inline void gainConfigToHal(const AudioGainConfig& from, audio_gain_config* to) {
-    copySameLayout(from, to);
-}
-
-// The offload block's fields in runs that both forms share: sample_rate to
-// bitrate (20 bytes; at 4 in the legacy block, at 0 in the interface one),
-// duration, the two flags, and sample_bits to usage (12 bytes). The runs skip
-// the interface padding at 20 and 34.
-static_assert(offsetof(audio_offload_info_t, pad0_) == offsetof(audio_offload_info_t, video) + 2 &&
-              sizeof(audio_offload_info_t::pad0_) == 2, "flags and padding fill one word");
-static_assert(offsetof(audio_offload_info_t, bitrate) ==
-                  offsetof(audio_offload_info_t, sample_rate) + 16 &&
-              offsetof(AudioOffloadInfo, bitrate) == offsetof(AudioOffloadInfo, sampleRate) + 16 &&
-              offsetof(audio_offload_info_t, usage) ==
-                  offsetof(audio_offload_info_t, sample_bits) + 8 &&
-              offsetof(AudioOffloadInfo, usage) == offsetof(AudioOffloadInfo, sampleBits) + 8,
-              "the offload runs are contiguous in both forms");
-
-inline void offloadFromHal(const audio_offload_info_t& from, AudioOffloadInfo* to) {
-    copyRun<offsetof(AudioOffloadInfo, sampleRate), offsetof(audio_offload_info_t, sample_rate), 20>(
-        from, to);
-    to->duration = from.duration;
-    to->video = from.video;
-    to->streaming = from.streaming;
-    copyRun<offsetof(AudioOffloadInfo, sampleBits), offsetof(audio_offload_info_t, sample_bits), 12>(
-        from, to);
+// Copies the extension arm that `type` selects (portArmOf) from `from` into
+// `*to` and writes nothing else: device (module, type, all 32 address bytes),
+// mix (module, io, then whatever `copyMixRest(from.mix, &to->mix)` adds),
+// session. Port configurations and ports share it in both directions: the
+// arms' field names are the same in both forms.
+template <typename FromExt, typename ToExt, typename CopyMixRest>
+void copyExtension(uint32_t type, const FromExt& from, ToExt* to, CopyMixRest copyMixRest) {
+    switch (portArmOf(type)) {
+        case PortArm::Device:
+            copySameLayout(from.device, &to->device);  // module, type, all 32 address bytes
+            break;
+        case PortArm::Mix:
+            to->mix.module = from.mix.module;
+            to->mix.io = from.mix.io;
+            copyMixRest(from.mix, &to->mix);
+            break;
+        case PortArm::Session:
+            to->session.session = from.session.session;
+            break;
+        case PortArm::None:
+            break;
+    }
 }
 
-// All 48 bytes: the current header, the eleven fields and zero padding.
-inline void offloadToHal(const AudioOffloadInfo& from, audio_offload_info_t* to) {
-    to->version = TAVREL_OFFLOAD_INFO_VERSION;
-    to->size = TAVREL_OFFLOAD_INFO_SIZE;
-    copyRun<offsetof(audio_offload_info_t, sample_rate), offsetof(AudioOffloadInfo, sampleRate), 20>(
-        from, to);
-    to->duration = from.duration;
-    const uint8_t flags[4] = {from.video, from.streaming, 0, 0};  // and the zero padding
-    std::memcpy(&to->video, flags, sizeof(flags));
-    copyRun<offsetof(audio_offload_info_t, sample_bits), offsetof(AudioOffloadInfo, sampleBits), 12>(
-        from, to);
-}
-
-// A configuration's extension arm by `type`; in a mix arm `purpose` only for
-// the roles source and sink, since for other roles it holds nothing of
-// meaning.
-template <typename FromExt, typename ToExt>
-void copyConfigExtension(uint32_t type, uint32_t role, const FromExt& from, ToExt* to) {
-    const bool purpose = role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
-    copyPortExtension(type, from, to, [purpose](const auto& fromMix, auto* toMix) {
-        if (purpose) toMix->purpose = fromMix.purpose;
-    });
-}
-
-inline void portConfigFromHal(const audio_port_config& from, AudioPortConfig* to) {
-    to->id = from.id;
-    to->role = static_cast<AudioPortRole>(from.role);
-    to->type = static_cast<AudioPortType>(from.type);
-    to->configBits = from.config_bits;
-    to->sampleRate = from.sample_rate;
-    to->channelMask = from.channel_mask;
-    to->format = from.format;
-    gainConfigFromHal(from.gain, &to->gain);
-    copyConfigExtension(from.type, from.role, from.ext, &to->ext);
-}
-
-// Every one of the 212 bytes is a field: the scalars and the gain
-// configuration are written whole, the 40 extension bytes cleared and then
-// given the selected arm.
-inline void portConfigToHal(const AudioPortConfig& from, audio_port_config* to) {
-    to->id = from.id;
-    to->role = static_cast<audio_port_role_t>(from.role);
-    to->type = static_cast<audio_port_type_t>(from.type);
-    to->config_bits = from.configBits;
-    to->sample_rate = from.sampleRate;
-    to->channel_mask = from.channelMask;
-    to->format = from.format;
-    gainConfigToHal(from.gain, &to->gain);
-    std::memset(&to->ext, 0, sizeof(to->ext));
-    copyConfigExtension(to->type, to->role, from.ext, &to->ext);
-}
-
-}  // namespace tavrel::details
+}  // namespace tavrel::detail

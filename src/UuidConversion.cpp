@@ -8,8 +8,8 @@
 
 namespace tavrel {
 
-void RuvoUtils::uuidFromHal(const audio_uuid_s& from, Uuid* to) { details::copySameLayout(from, to); }
+void RuvoUtils::uuidFromHal(const audio_uuid_s& from, Uuid* to) { detail::copySameLayout(from, to); }
 
-void RuvoUtils::uuidToHal(const Uuid& from, audio_uuid_s* to) { details::copySameLayout(from, to); }
+void RuvoUtils::uuidToHal(const Uuid& from, audio_uuid_s* to) { detail::copySameLayout(from, to); }
 
 }  // namespace tavrel

@@ -66,8 +66,10 @@ std::vector<ValueCase> cases() {
     return all;
 }
 
-TAVREL_CONVERSION_SUITE(AudioOffloadInfoConversion, kOffload, cases());
-TAVREL_CONVERSION_SUITE(AudioConfigConversion, kConfig, cases());
+INSTANTIATE_TEST_SUITE_P(AudioOffloadInfo, RecordConversion,
+                         ::testing::ValuesIn(conversionCases(kOffload, cases())), caseName);
+INSTANTIATE_TEST_SUITE_P(AudioConfig, RecordConversion,
+                         ::testing::ValuesIn(conversionCases(kConfig, cases())), caseName);
 
 }  // namespace
 }  // namespace tavrel::test

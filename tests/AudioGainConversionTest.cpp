@@ -45,8 +45,10 @@ std::vector<ValueCase> gainConfigCases() {
     return all;
 }
 
-TAVREL_CONVERSION_SUITE(AudioGainConversion, kGain, standardCases());
-TAVREL_CONVERSION_SUITE(AudioGainConfigConversion, kGainConfig, gainConfigCases());
+INSTANTIATE_TEST_SUITE_P(AudioGain, RecordConversion,
+                         ::testing::ValuesIn(conversionCases(kGain, standardCases())), caseName);
+INSTANTIATE_TEST_SUITE_P(AudioGainConfig, RecordConversion,
+                         ::testing::ValuesIn(conversionCases(kGainConfig, gainConfigCases())), caseName);
 
 }  // namespace
 }  // namespace tavrel::test

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "interface/Printers.h"
+#include "RecordPrinters.h"
 
 #include <RuvoUtils.h>
 

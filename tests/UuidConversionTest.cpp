@@ -22,7 +22,8 @@ std::vector<FieldMap> uuidMap() {
 const RecordPair<audio_uuid_s, Uuid> kUuid = {uuidMap(), {}, RuvoUtils::uuidFromHal,
                                               RuvoUtils::uuidToHal};
 
-TAVREL_CONVERSION_SUITE(UuidConversion, kUuid, standardCases());
+INSTANTIATE_TEST_SUITE_P(Uuid, RecordConversion, ::testing::ValuesIn(conversionCases(kUuid, standardCases())),
+                         caseName);
 
 }  // namespace
 }  // namespace tavrel::test

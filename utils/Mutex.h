@@ -12,6 +12,10 @@
 //
 // `ScopedLock` holds either from construction to destruction, so a lock is
 // released on every way out of a scope, exceptions included.
+//
+// The one out-of-line member, Mutex's exported destructor, is defined in
+// src/Mutex.cpp: every translation unit of the library lives in src/, while
+// utils/ holds only headers, which are installed for consumers.
 #pragma once
 
 #include <pthread.h>

@@ -18,8 +18,7 @@
 #define TAVREL_SCOPED_CAPABILITY TAVREL_THREAD_ANNOTATION(scoped_lockable)
 // Data that may be read or written only with the lock held.
 #define TAVREL_GUARDED_BY(lock) TAVREL_THREAD_ANNOTATION(guarded_by(lock))
-// Functions that take, release, need or must not hold a lock.
+// Functions that take, release or must not hold a lock.
 #define TAVREL_ACQUIRE(...) TAVREL_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define TAVREL_RELEASE(...) TAVREL_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
-#define TAVREL_REQUIRES(...) TAVREL_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
 #define TAVREL_EXCLUDES(...) TAVREL_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))

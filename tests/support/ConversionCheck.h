@@ -6,9 +6,15 @@
 //  - to legacy: the destination is exactly the zeroed record with the mapped
 //    fields and the fixed header bytes, whatever it held before;
 //  - legacy -> interface -> legacy gives back the input, normalised the same way.
+// Each record's test file instantiates RecordConversion with its pair and
+// table of values.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "support/RecordImage.h"
 
@@ -59,26 +65,34 @@ void checkRoundTrip(const RecordPair<Legacy, Iface>& pair, const std::vector<uin
                                        pair.legacyFixed)));
 }
 
-inline std::string caseName(const ::testing::TestParamInfo<ValueCase>& info) {
+// One record pair checked with one table row, the pair's type erased, so
+// that every pair runs in the one suite RecordConversion
+// (RecordConversionTest.cpp) under its own instantiation.
+struct ConversionCase {
+    std::string name;
+    std::function<void()> fromHal, toHal, roundTrip;
+};
+
+inline void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
+// The pair's cases: one for each row of `values`.
+template <typename Legacy, typename Iface>
+std::vector<ConversionCase> conversionCases(const RecordPair<Legacy, Iface>& pair,
+                                            const std::vector<ValueCase>& values) {
+    std::vector<ConversionCase> cases;
+    for (const ValueCase& c : values) {
+        const std::vector<uint64_t> fields = valuesFor(c, pair.map);
+        cases.push_back({c.name, [&pair, fields, c] { checkFromHal(pair, fields, c.sourceFill); },
+                         [&pair, fields, c] { checkToHal(pair, fields, c.sourceFill); },
+                         [&pair, fields, c] { checkRoundTrip(pair, fields, c.sourceFill); }});
+    }
+    return cases;
+}
+
+inline std::string caseName(const ::testing::TestParamInfo<ConversionCase>& info) {
     return info.param.name;
 }
 
-// Runs the three checks over `cases` as one value-parameterised suite.
-#define TAVREL_CONVERSION_SUITE(Suite, pair, cases)                        \
-    class Suite : public ::testing::TestWithParam<::tavrel::test::ValueCase> {}; \
-    TEST_P(Suite, FromHalWritesMappedFieldsOnly) {                         \
-        ::tavrel::test::checkFromHal(pair, ::tavrel::test::valuesFor(GetParam(), (pair).map), \
-                                     GetParam().sourceFill);               \
-    }                                                                      \
-    TEST_P(Suite, ToHalWritesEveryByte) {                                  \
-        ::tavrel::test::checkToHal(pair, ::tavrel::test::valuesFor(GetParam(), (pair).map), \
-                                   GetParam().sourceFill);                 \
-    }                                                                      \
-    TEST_P(Suite, RoundTripKeepsEveryField) {                              \
-        ::tavrel::test::checkRoundTrip(pair, ::tavrel::test::valuesFor(GetParam(), (pair).map), \
-                                       GetParam().sourceFill);             \
-    }                                                                      \
-    INSTANTIATE_TEST_SUITE_P(Cases, Suite, ::testing::ValuesIn(cases),     \
-                             ::tavrel::test::caseName)
+class RecordConversion : public ::testing::TestWithParam<ConversionCase> {};
 
 }  // namespace tavrel::test

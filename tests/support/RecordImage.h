@@ -8,7 +8,7 @@
 // narrower of the two widths and zero-extended into the wider one.
 //
 // Records are compared as bytes; a failure names the differing offsets and,
-// through the record printers (interface/Printers.h), the differing fields.
+// through the record printers (RecordPrinters.h), the differing fields.
 #pragma once
 
 #include <algorithm>
@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include "interface/Printers.h"
+#include "RecordPrinters.h"
 
 namespace tavrel::test {
 

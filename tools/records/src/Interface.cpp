@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "Interface.h"
 
+// The only file of the tool that includes the record printers.
+#include <RecordPrinters.h>
 #include <RuvoUtils.h>
 
 #include <cstring>
 #include <string_view>
-
-// The only file of the tool that includes the record printers.
-#include "interface/Printers.h"
 
 namespace tavrel::records {
 namespace {

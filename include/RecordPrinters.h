@@ -20,44 +20,45 @@
 // Codes and counts print as decimal numbers, masks, formats, modes and bit
 // sets in hex. Only what a conversion would carry is read: the extension arm
 // that the record's type selects (a port configuration's mix `purpose` only
-// for the roles source and sink), list entries below the count (at most the
+// for the roles that carry it), list entries below the count (at most the
 // capacity), never padding. A record converted into uninitialised memory can
 // therefore be printed without reading an indeterminate byte.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
 
-#include "AudioConfig.h"
-#include "AudioGain.h"
-#include "AudioPort.h"
-#include "AudioPortConfig.h"
-#include "Uuid.h"
-#include "ruvo_string.h"
-#include "ruvo_vec.h"
+#include "../interface/AudioConfig.h"
+#include "../interface/AudioGain.h"
+#include "../interface/AudioPort.h"
+#include "../interface/AudioPortConfig.h"
+#include "../interface/Uuid.h"
+#include "../interface/ruvo_string.h"
+#include "../interface/ruvo_vec.h"
 #include "../legacy/audio_config.h"
 #include "../legacy/audio_gain.h"
 #include "../legacy/audio_port.h"
 #include "../legacy/audio_port_config.h"
 #include "../legacy/audio_uuid.h"
 
-namespace tavrel::details::print {
+namespace tavrel::detail::print {
 
-inline std::string hex(uint64_t value) {
-    static const char kDigits[] = "0123456789abcdef";
-    char digits[16];
-    int n = 0;
-    do {
-        digits[n++] = kDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    std::string out = "0x";
-    while (n > 0) out += digits[--n];
-    return out;
+namespace iface = hardware::audio::common::V2_0;
+
+// `value` in `base`, at least `width` digits (zeros in front), lower case.
+template <typename Int>
+std::string number(Int value, int base = 10, size_t width = 1) {
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value, base).ptr;
+    const auto n = static_cast<size_t>(end - digits);
+    return std::string(n < width ? width - n : 0, '0') + std::string(digits, n);
 }
+
+inline std::string hex(uint64_t value) { return "0x" + number(value, 16); }
 
 // Quoted, with every byte outside printable ASCII escaped, zero bytes
 // included, so that text with bytes after a zero shows them.
@@ -71,9 +72,7 @@ inline std::string quoted(const char* data, size_t size) {
         } else if (c == 0) {
             out += "\\0";
         } else if (c < 0x20 || c > 0x7E) {
-            out += "\\x";
-            out += "0123456789abcdef"[c >> 4];
-            out += "0123456789abcdef"[c & 0xF];
+            out += "\\x" + number(c, 16, 2);
         } else {
             out += static_cast<char>(c);
         }
@@ -86,7 +85,7 @@ inline std::string roleText(uint32_t role) {
         case TAVREL_PORT_ROLE_NONE: return "0 (none)";
         case TAVREL_PORT_ROLE_SOURCE: return "1 (source)";
         case TAVREL_PORT_ROLE_SINK: return "2 (sink)";
-        default: return std::to_string(role);
+        default: return number(role);
     }
 }
 
@@ -96,9 +95,19 @@ inline std::string typeText(uint32_t type) {
         case TAVREL_PORT_TYPE_DEVICE: return "1 (device)";
         case TAVREL_PORT_TYPE_MIX: return "2 (mix)";
         case TAVREL_PORT_TYPE_SESSION: return "3 (session)";
-        default: return std::to_string(type);
+        default: return number(type);
     }
 }
+
+// Six bytes as `01:02:03:04:05:fe`.
+inline std::string node(const uint8_t (&n)[6]) {
+    std::string out;
+    for (size_t i = 0; i < 6; ++i) out += (i != 0 ? ":" : "") + number(n[i], 16, 2);
+    return out;
+}
+
+inline std::string decEntry(uint32_t v) { return number(v); }
+inline std::string hexEntry(uint32_t v) { return hex(v); }
 
 // Lines of `name: value` and blocks of `name {` ... `}`, indented two spaces
 // a level; no newline after the last line.
@@ -107,8 +116,10 @@ class Writer {
     void field(const char* name, const std::string& value) {
         line(std::string(name) + ": " + value);
     }
-    void dec(const char* name, int64_t value) { field(name, std::to_string(value)); }
-    void udec(const char* name, uint64_t value) { field(name, std::to_string(value)); }
+    template <typename Int>
+    void dec(const char* name, Int value) {
+        field(name, number(value));
+    }
     void hex(const char* name, uint64_t value) { field(name, print::hex(value)); }
 
     void open(const std::string& name) {
@@ -131,8 +142,7 @@ class Writer {
             value += format(data[i]);
         }
         value += "]";
-        if (count > capacity)
-            value += " (count " + std::to_string(count) + " exceeds " + std::to_string(capacity) + ")";
+        if (count > capacity) value += " (count " + number(count) + " exceeds " + number(capacity) + ")";
         field(name, value);
     }
 
@@ -142,15 +152,15 @@ class Writer {
         while (used > 0 && data[used - 1] == 0) --used;
         std::string value;
         if (used == 0) {
-            value = std::to_string(size) + " zeros";
+            value = number(size) + " zeros";
         } else {
             value = "[";
             for (size_t i = 0; i < used; ++i) {
                 if (i != 0) value += ", ";
-                value += std::to_string(data[i]);
+                value += number(data[i]);
             }
             value += "]";
-            if (used < size) value += " + " + std::to_string(size - used) + " zeros";
+            if (used < size) value += " + " + number(size - used) + " zeros";
         }
         field(name, value);
     }
@@ -175,21 +185,52 @@ class Writer {
     int mDepth = 0;
 };
 
-
-inline std::string node(const uint8_t (&n)[6]) {
-    std::string out;
-    for (size_t i = 0; i < 6; ++i) {
-        if (i != 0) out += ':';
-        out += "0123456789abcdef"[n[i] >> 4];
-        out += "0123456789abcdef"[n[i] & 0xF];
+// The extension arm that `type` selects (portArmOf), with the same field
+// names in both forms; a mix arm's third word as `mixRest(w, e.mix)` says.
+template <typename Ext, typename MixRest>
+void extension(Writer& w, uint32_t type, const Ext& e, MixRest mixRest) {
+    switch (portArmOf(type)) {
+        case PortArm::Device:
+            w.open("ext.device");
+            w.dec("module", e.device.module);
+            w.hex("type", e.device.type);
+            w.bytes("address", e.device.address, sizeof(e.device.address));
+            w.close();
+            break;
+        case PortArm::Mix:
+            w.open("ext.mix");
+            w.dec("module", e.mix.module);
+            w.dec("io", e.mix.io);
+            mixRest(w, e.mix);
+            w.close();
+            break;
+        case PortArm::Session:
+            w.open("ext.session");
+            w.dec("session", e.session.session);
+            w.close();
+            break;
+        case PortArm::None:
+            w.field("ext", "none");
+            break;
     }
-    return out;
 }
 
-inline std::string decEntry(uint32_t v) { return std::to_string(v); }
-inline std::string hexEntry(uint32_t v) { return hex(v); }
+// A configuration's mix arm shows `purpose` only for the roles that carry it.
+template <typename Ext>
+void configExtension(Writer& w, uint32_t type, uint32_t role, const Ext& e) {
+    extension(w, type, e, [role](Writer& out, const auto& mix) {
+        if (carriesPurpose(role)) out.dec("purpose", mix.purpose);
+    });
+}
 
-// --- Legacy records, with the legacy field names.
+// A port's mix arm shows `extra` whatever the role.
+template <typename Ext>
+void portExtension(Writer& w, uint32_t type, const Ext& e) {
+    extension(w, type, e, [](Writer& out, const auto& mix) { out.dec("extra", mix.extra); });
+}
+
+// Each record's two walkers side by side: the legacy one with the legacy
+// field names, then the interface one.
 
 inline void uuid(Writer& w, const std::string& name, const audio_uuid_s& u) {
     w.open(name);
@@ -201,31 +242,67 @@ inline void uuid(Writer& w, const std::string& name, const audio_uuid_s& u) {
     w.close();
 }
 
+inline void uuid(Writer& w, const std::string& name, const iface::Uuid& u) {
+    w.open(name);
+    w.hex("timeLow", u.timeLow);
+    w.hex("timeMid", u.timeMid);
+    w.hex("timeHiAndVersion", u.timeHiAndVersion);
+    w.hex("clockSeq", u.clockSeq);
+    w.field("node", node(u.node));
+    w.close();
+}
+
 inline void offload(Writer& w, const std::string& name, const audio_offload_info_t& o) {
     w.open(name);
     w.hex("version", o.version);
-    w.udec("size", o.size);
-    w.udec("sample_rate", o.sample_rate);
+    w.dec("size", o.size);
+    w.dec("sample_rate", o.sample_rate);
     w.hex("channel_mask", o.channel_mask);
     w.hex("format", o.format);
     w.dec("stream", o.stream);
-    w.udec("bitrate", o.bitrate);
+    w.dec("bitrate", o.bitrate);
     w.dec("duration", o.duration);
-    w.udec("video", o.video);
-    w.udec("streaming", o.streaming);
-    w.udec("sample_bits", o.sample_bits);
-    w.udec("buffer_length", o.buffer_length);
+    w.dec("video", o.video);
+    w.dec("streaming", o.streaming);
+    w.dec("sample_bits", o.sample_bits);
+    w.dec("buffer_length", o.buffer_length);
+    w.dec("usage", o.usage);
+    w.close();
+}
+
+inline void offload(Writer& w, const std::string& name, const iface::AudioOffloadInfo& o) {
+    w.open(name);
+    w.dec("sampleRate", o.sampleRate);
+    w.hex("channelMask", o.channelMask);
+    w.hex("format", o.format);
+    w.dec("stream", o.stream);
+    w.dec("bitrate", o.bitrate);
+    w.dec("duration", o.duration);
+    w.dec("video", o.video);
+    w.dec("streaming", o.streaming);
+    w.dec("sampleBits", o.sampleBits);
+    w.dec("bufferLength", o.bufferLength);
     w.dec("usage", o.usage);
     w.close();
 }
 
 inline void config(Writer& w, const std::string& name, const audio_config& c) {
     w.open(name);
-    w.udec("sample_rate", c.sample_rate);
+    w.dec("sample_rate", c.sample_rate);
     w.hex("channel_mask", c.channel_mask);
     w.hex("format", c.format);
     offload(w, "offload", c.offload);
-    w.udec("frames", c.frames);
+    w.dec("frames", c.frames);
+    w.close();
+}
+
+inline void config(Writer& w, const std::string& name, const iface::AudioConfig& c) {
+    w.open(name);
+    w.dec("sampleRate", c.sampleRate);
+    w.hex("channelMask", c.channelMask);
+    w.hex("format", c.format);
+    offload(w, "offload", c.offload);
+    w.dec("frames", c.frames);
     w.close();
 }
 
@@ -236,9 +313,22 @@ inline void gain(Writer& w, const std::string& name, const audio_gain& g) {
     w.dec("low", g.low);
     w.dec("high", g.high);
     w.dec("initial", g.initial);
-    w.udec("step", g.step);
-    w.udec("ramp_min", g.ramp_min);
-    w.udec("ramp_max", g.ramp_max);
+    w.dec("step", g.step);
+    w.dec("ramp_min", g.ramp_min);
+    w.dec("ramp_max", g.ramp_max);
+    w.close();
+}
+
+inline void gain(Writer& w, const std::string& name, const iface::AudioGain& g) {
+    w.open(name);
+    w.hex("mode", g.mode);
+    w.hex("channelMask", g.channelMask);
+    w.dec("low", g.low);
+    w.dec("high", g.high);
+    w.dec("initial", g.initial);
+    w.dec("step", g.step);
+    w.dec("rampMin", g.rampMin);
+    w.dec("rampMax", g.rampMax);
     w.close();
 }
 
@@ -248,61 +338,17 @@ inline void gainConfig(Writer& w, const std::string& name, const audio_gain_conf
     w.hex("mode", g.mode);
     w.hex("channel_mask", g.channel_mask);
     w.values("values", g.values, TAVREL_GAIN_CONFIG_VALUES);
-    w.udec("ramp", g.ramp);
+    w.dec("ramp", g.ramp);
     w.close();
 }
 
-// The device and session arms are the same for configurations and ports.
-template <typename Ext>
-bool deviceOrSessionArm(Writer& w, uint32_t type, const Ext& e) {
-    if (type == TAVREL_PORT_TYPE_DEVICE) {
-        w.open("ext.device");
-        w.dec("module", e.device.module);
-        w.hex("type", e.device.type);
-        w.bytes("address", e.device.address, sizeof(e.device.address));
-        w.close();
-        return true;
-    }
-    if (type == TAVREL_PORT_TYPE_SESSION) {
-        w.open("ext.session");
-        w.dec("session", e.session.session);
-        w.close();
-        return true;
-    }
-    return false;
-}
-
-inline bool carriesPurpose(uint32_t role) {
-    return role == TAVREL_PORT_ROLE_SOURCE || role == TAVREL_PORT_ROLE_SINK;
-}
-
-// A configuration's mix arm: `purpose` only where the role gives it meaning.
-template <typename Ext>
-void configExt(Writer& w, uint32_t type, uint32_t role, const Ext& e) {
-    if (deviceOrSessionArm(w, type, e)) return;
-    if (type != TAVREL_PORT_TYPE_MIX) {
-        w.field("ext", "none");
-        return;
-    }
-    w.open("ext.mix");
-    w.dec("module", e.mix.module);
-    w.dec("io", e.mix.io);
-    if (carriesPurpose(role)) w.udec("purpose", e.mix.purpose);
-    w.close();
-}
-
-// A port's mix arm carries `extra` whatever the role.
-template <typename Ext>
-void portExt(Writer& w, uint32_t type, const Ext& e) {
-    if (deviceOrSessionArm(w, type, e)) return;
-    if (type != TAVREL_PORT_TYPE_MIX) {
-        w.field("ext", "none");
-        return;
-    }
-    w.open("ext.mix");
-    w.dec("module", e.mix.module);
-    w.dec("io", e.mix.io);
-    w.udec("extra", e.mix.extra);
+inline void gainConfig(Writer& w, const std::string& name, const iface::AudioGainConfig& g) {
+    w.open(name);
+    w.dec("index", g.index);
+    w.hex("mode", g.mode);
+    w.hex("channelMask", g.channelMask);
+    w.values("values", g.values, sizeof(g.values) / sizeof(g.values[0]));
+    w.dec("ramp", g.ramp);
     w.close();
 }
 
@@ -312,11 +358,27 @@ inline void portConfig(Writer& w, const std::string& name, const audio_port_conf
     w.field("role", roleText(c.role));
     w.field("type", typeText(c.type));
     w.hex("config_bits", c.config_bits);
-    w.udec("sample_rate", c.sample_rate);
+    w.dec("sample_rate", c.sample_rate);
     w.hex("channel_mask", c.channel_mask);
     w.hex("format", c.format);
     gainConfig(w, "gain", c.gain);
-    configExt(w, c.type, c.role, c.ext);
+    configExtension(w, c.type, c.role, c.ext);
+    w.close();
+}
+
+inline void portConfig(Writer& w, const std::string& name, const iface::AudioPortConfig& c) {
+    const auto type = static_cast<uint32_t>(c.type);
+    const auto role = static_cast<uint32_t>(c.role);
+    w.open(name);
+    w.dec("id", c.id);
+    w.hex("configBits", c.configBits);
+    w.dec("sampleRate", c.sampleRate);
+    w.hex("channelMask", c.channelMask);
+    w.hex("format", c.format);
+    gainConfig(w, "gain", c.gain);
+    w.field("type", typeText(type));
+    w.field("role", roleText(role));
+    configExtension(w, type, role, c.ext);
     w.close();
 }
 
@@ -336,92 +398,12 @@ inline void port(Writer& w, const std::string& name, const audio_port& p) {
     w.list("formats", p.formats, p.format_count, TAVREL_PORT_MAX_FORMATS, hexEntry);
     const uint32_t gains = p.gain_count < TAVREL_PORT_MAX_GAINS ? p.gain_count : TAVREL_PORT_MAX_GAINS;
     if (p.gain_count > TAVREL_PORT_MAX_GAINS)
-        w.field("gain_count", std::to_string(p.gain_count) + " (exceeds " +
-                                  std::to_string(TAVREL_PORT_MAX_GAINS) + ")");
+        w.field("gain_count", number(p.gain_count) + " (exceeds " + number(TAVREL_PORT_MAX_GAINS) + ")");
     else
-        w.udec("gain_count", p.gain_count);
-    for (uint32_t i = 0; i < gains; ++i) gain(w, "gains[" + std::to_string(i) + "]", p.gains[i]);
+        w.dec("gain_count", p.gain_count);
+    for (uint32_t i = 0; i < gains; ++i) gain(w, "gains[" + number(i) + "]", p.gains[i]);
     portConfig(w, "config", p.config);
-    portExt(w, p.type, p.ext);
-    w.close();
-}
-
-// --- Interface records, with the interface field names.
-
-namespace iface = hardware::audio::common::V2_0;
-
-inline void uuid(Writer& w, const std::string& name, const iface::Uuid& u) {
-    w.open(name);
-    w.hex("timeLow", u.timeLow);
-    w.hex("timeMid", u.timeMid);
-    w.hex("timeHiAndVersion", u.timeHiAndVersion);
-    w.hex("clockSeq", u.clockSeq);
-    w.field("node", node(u.node));
-    w.close();
-}
-
-inline void offload(Writer& w, const std::string& name, const iface::AudioOffloadInfo& o) {
-    w.open(name);
-    w.udec("sampleRate", o.sampleRate);
-    w.hex("channelMask", o.channelMask);
-    w.hex("format", o.format);
-    w.dec("stream", o.stream);
-    w.udec("bitrate", o.bitrate);
-    w.dec("duration", o.duration);
-    w.udec("video", o.video);
-    w.udec("streaming", o.streaming);
-    w.udec("sampleBits", o.sampleBits);
-    w.udec("bufferLength", o.bufferLength);
-    w.dec("usage", o.usage);
-    w.close();
-}
-
-inline void config(Writer& w, const std::string& name, const iface::AudioConfig& c) {
-    w.open(name);
-    w.udec("sampleRate", c.sampleRate);
-    w.hex("channelMask", c.channelMask);
-    w.hex("format", c.format);
-    offload(w, "offload", c.offload);
-    w.udec("frames", c.frames);
-    w.close();
-}
-
-inline void gain(Writer& w, const std::string& name, const iface::AudioGain& g) {
-    w.open(name);
-    w.hex("mode", g.mode);
-    w.hex("channelMask", g.channelMask);
-    w.dec("low", g.low);
-    w.dec("high", g.high);
-    w.dec("initial", g.initial);
-    w.udec("step", g.step);
-    w.udec("rampMin", g.rampMin);
-    w.udec("rampMax", g.rampMax);
-    w.close();
-}
-
-inline void gainConfig(Writer& w, const std::string& name, const iface::AudioGainConfig& g) {
-    w.open(name);
-    w.dec("index", g.index);
-    w.hex("mode", g.mode);
-    w.hex("channelMask", g.channelMask);
-    w.values("values", g.values, sizeof(g.values) / sizeof(g.values[0]));
-    w.udec("ramp", g.ramp);
-    w.close();
-}
-
-inline void portConfig(Writer& w, const std::string& name, const iface::AudioPortConfig& c) {
-    const auto type = static_cast<uint32_t>(c.type);
-    const auto role = static_cast<uint32_t>(c.role);
-    w.open(name);
-    w.dec("id", c.id);
-    w.hex("configBits", c.configBits);
-    w.udec("sampleRate", c.sampleRate);
-    w.hex("channelMask", c.channelMask);
-    w.hex("format", c.format);
-    gainConfig(w, "gain", c.gain);
-    w.field("type", typeText(type));
-    w.field("role", roleText(role));
-    configExt(w, type, role, c.ext);
+    portExtension(w, p.type, p.ext);
     w.close();
 }
 
@@ -434,50 +416,52 @@ inline void port(Writer& w, const std::string& name, const iface::AudioPort& p) 
     w.list("rates", p.rates.data(), p.rates.size(), p.rates.size(), decEntry);
     w.list("masks", p.masks.data(), p.masks.size(), p.masks.size(), hexEntry);
     w.list("formats", p.formats.data(), p.formats.size(), p.formats.size(), hexEntry);
-    w.udec("gains.size", p.gains.size());
-    for (uint32_t i = 0; i < p.gains.size(); ++i)
-        gain(w, "gains[" + std::to_string(i) + "]", p.gains[i]);
+    w.dec("gains.size", p.gains.size());
+    for (uint32_t i = 0; i < p.gains.size(); ++i) gain(w, "gains[" + number(i) + "]", p.gains[i]);
     portConfig(w, "config", p.config);
     w.field("type", typeText(type));
-    portExt(w, type, p.ext);
+    portExtension(w, type, p.ext);
     w.close();
 }
 
 template <typename Record>
-std::string text(const char* name, const Record& r, void (*print)(Writer&, const std::string&,
-                                                                   const Record&)) {
+std::string text(const char* name, const Record& r,
+                 void (*print)(Writer&, const std::string&, const Record&)) {
     Writer w;
     print(w, name, r);
     return w.text();
 }
 
-}  // namespace tavrel::details::print
+}  // namespace tavrel::detail::print
+
+// toString() for a record of either form, in the namespace given around it.
+#define TAVREL_PRINT_RECORD(Record, printer)                                                   \
+    inline std::string toString(const Record& r) {                                             \
+        return ::tavrel::detail::print::text<Record>(#Record, r, ::tavrel::detail::print::printer); \
+    }
 
 // --- Interface records: toString() and operator<<, found by ADL.
 
 namespace tavrel::hardware::audio::common::V2_0 {
 
-#define TAVREL_PRINT_RECORD(Record, printer)                                          \
-    inline std::string toString(const Record& r) {                                    \
-        return ::tavrel::details::print::text<Record>(#Record, r,                     \
-                                                      ::tavrel::details::print::printer); \
-    }                                                                                 \
+#define TAVREL_PRINT_INTERFACE_RECORD(Record, printer)                                         \
+    TAVREL_PRINT_RECORD(Record, printer)                                                       \
     inline std::ostream& operator<<(std::ostream& os, const Record& r) { return os << toString(r); }
 
-TAVREL_PRINT_RECORD(Uuid, uuid)
-TAVREL_PRINT_RECORD(AudioOffloadInfo, offload)
-TAVREL_PRINT_RECORD(AudioConfig, config)
-TAVREL_PRINT_RECORD(AudioGain, gain)
-TAVREL_PRINT_RECORD(AudioGainConfig, gainConfig)
-TAVREL_PRINT_RECORD(AudioPortConfig, portConfig)
-TAVREL_PRINT_RECORD(AudioPort, port)
-#undef TAVREL_PRINT_RECORD
+TAVREL_PRINT_INTERFACE_RECORD(Uuid, uuid)
+TAVREL_PRINT_INTERFACE_RECORD(AudioOffloadInfo, offload)
+TAVREL_PRINT_INTERFACE_RECORD(AudioConfig, config)
+TAVREL_PRINT_INTERFACE_RECORD(AudioGain, gain)
+TAVREL_PRINT_INTERFACE_RECORD(AudioGainConfig, gainConfig)
+TAVREL_PRINT_INTERFACE_RECORD(AudioPortConfig, portConfig)
+TAVREL_PRINT_INTERFACE_RECORD(AudioPort, port)
+#undef TAVREL_PRINT_INTERFACE_RECORD
 
 inline std::string toString(AudioPortRole role) {
-    return ::tavrel::details::print::roleText(static_cast<uint32_t>(role));
+    return ::tavrel::detail::print::roleText(static_cast<uint32_t>(role));
 }
 inline std::string toString(AudioPortType type) {
-    return ::tavrel::details::print::typeText(static_cast<uint32_t>(type));
+    return ::tavrel::detail::print::typeText(static_cast<uint32_t>(type));
 }
 inline std::ostream& operator<<(std::ostream& os, AudioPortRole role) { return os << toString(role); }
 inline std::ostream& operator<<(std::ostream& os, AudioPortType type) { return os << toString(type); }
@@ -489,7 +473,7 @@ namespace tavrel::hardware {
 // The text, quoted and escaped, `size()` bytes of it: an external text need
 // not be terminated.
 inline std::ostream& operator<<(std::ostream& os, const ruvo_string& s) {
-    return os << ::tavrel::details::print::quoted(s.c_str(), s.size());
+    return os << ::tavrel::detail::print::quoted(s.c_str(), s.size());
 }
 
 }  // namespace tavrel::hardware
@@ -498,11 +482,6 @@ inline std::ostream& operator<<(std::ostream& os, const ruvo_string& s) {
 
 namespace tavrel {
 
-#define TAVREL_PRINT_RECORD(Record, printer)                                                   \
-    inline std::string toString(const Record& r) {                                             \
-        return details::print::text<Record>(#Record, r, details::print::printer);              \
-    }
-
 TAVREL_PRINT_RECORD(audio_uuid_s, uuid)
 TAVREL_PRINT_RECORD(audio_offload_info_t, offload)
 TAVREL_PRINT_RECORD(audio_config, config)
@@ -510,9 +489,10 @@ TAVREL_PRINT_RECORD(audio_gain, gain)
 TAVREL_PRINT_RECORD(audio_gain_config, gainConfig)
 TAVREL_PRINT_RECORD(audio_port_config, portConfig)
 TAVREL_PRINT_RECORD(audio_port, port)
-#undef TAVREL_PRINT_RECORD
 
 }  // namespace tavrel
+
+#undef TAVREL_PRINT_RECORD
 
 inline void PrintTo(const audio_uuid_s& r, std::ostream* os) { *os << tavrel::toString(r); }
 inline void PrintTo(const audio_offload_info_t& r, std::ostream* os) { *os << tavrel::toString(r); }
