@@ -178,16 +178,16 @@ const Table kPortMixArm =
     table("audio_port_mix_ext", sizeof(audio_port_mix_ext), kPortMixArmFields);
 
 const Arm kConfigArms[] = {
-    {TAVREL_PORT_TYPE_DEVICE, "device", &kDeviceArm},
-    {TAVREL_PORT_TYPE_MIX, "mix", &kConfigMixArm},
-    {TAVREL_PORT_TYPE_SESSION, "session", &kSessionArm},
-    {0, nullptr, nullptr},
+    {PortArm::Device, "device", &kDeviceArm},
+    {PortArm::Mix, "mix", &kConfigMixArm},
+    {PortArm::Session, "session", &kSessionArm},
+    {PortArm::None, nullptr, nullptr},
 };
 const Arm kPortArms[] = {
-    {TAVREL_PORT_TYPE_DEVICE, "device", &kDeviceArm},
-    {TAVREL_PORT_TYPE_MIX, "mix", &kPortMixArm},
-    {TAVREL_PORT_TYPE_SESSION, "session", &kSessionArm},
-    {0, nullptr, nullptr},
+    {PortArm::Device, "device", &kDeviceArm},
+    {PortArm::Mix, "mix", &kPortMixArm},
+    {PortArm::Session, "session", &kSessionArm},
+    {PortArm::None, nullptr, nullptr},
 };
 
 const Field kPortConfigFields[] = {
@@ -311,16 +311,16 @@ const Table kIPortMixArm =
     table("AudioPortMixExt", sizeof(iface::AudioPortMixExt), kIPortMixArmFields);
 
 const Arm kIConfigArms[] = {
-    {TAVREL_PORT_TYPE_DEVICE, "device", &kIDeviceArm},
-    {TAVREL_PORT_TYPE_MIX, "mix", &kIConfigMixArm},
-    {TAVREL_PORT_TYPE_SESSION, "session", &kISessionArm},
-    {0, nullptr, nullptr},
+    {PortArm::Device, "device", &kIDeviceArm},
+    {PortArm::Mix, "mix", &kIConfigMixArm},
+    {PortArm::Session, "session", &kISessionArm},
+    {PortArm::None, nullptr, nullptr},
 };
 const Arm kIPortArms[] = {
-    {TAVREL_PORT_TYPE_DEVICE, "device", &kIDeviceArm},
-    {TAVREL_PORT_TYPE_MIX, "mix", &kIPortMixArm},
-    {TAVREL_PORT_TYPE_SESSION, "session", &kISessionArm},
-    {0, nullptr, nullptr},
+    {PortArm::Device, "device", &kIDeviceArm},
+    {PortArm::Mix, "mix", &kIPortMixArm},
+    {PortArm::Session, "session", &kISessionArm},
+    {PortArm::None, nullptr, nullptr},
 };
 
 const Field kIPortConfigFields[] = {
@@ -446,9 +446,9 @@ uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name)
 }
 
 const Arm* selectedArm(const Table& table, const Field& field, const uint8_t* record) {
-    const uint64_t type = fieldValue(table, record, field.selector);
+    const auto type = static_cast<uint32_t>(fieldValue(table, record, field.selector));
     for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
-        if (arm->selector == type) return arm;
+        if (arm->arm == portArmOf(type)) return arm;
     return nullptr;
 }
 

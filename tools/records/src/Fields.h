@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <RuvoUtils.h>
+
 namespace tavrel::records {
 
 enum class Kind : uint8_t {
@@ -44,9 +46,9 @@ struct Held {
 };
 using HeldFn = Held (*)(const uint8_t* slot);
 
-// One arm of a union: the record type value that selects it.
+// One arm of a union: the arm a record's type selects (portArmOf).
 struct Arm {
-    uint32_t selector;
+    PortArm arm;
     const char* name;
     const Table* table;
 };
