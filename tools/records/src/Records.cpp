@@ -37,6 +37,15 @@ std::string quoted(const uint8_t* p, size_t size) {
     return Json(bytesAsText(p, size)).dump(-1, ' ', true);
 }
 
+// A key from the input as an error names it: as it stands when it is plain
+// printable ASCII, otherwise quoted with JSON's escapes, so that the error
+// stays one line whatever the key holds.
+std::string keyText(const std::string& key) {
+    for (const char c : key)
+        if (c < 0x20 || c > 0x7E) return Json(key).dump(-1, ' ', true);
+    return key;
+}
+
 std::string entryPath(const std::string& path, size_t i) {
     return path + "[" + std::to_string(i) + "]";
 }
@@ -282,7 +291,7 @@ class Encoder {
                         "is not an object");
         for (const auto& item : json.items())
             if (table.find(item.key()) == nullptr)
-                return fail(prefix + item.key(), "is not a field of " + std::string(table.name));
+                return fail(prefix + keyText(item.key()), "is not a field of " + std::string(table.name));
         for (const Field& field : table) {
             const auto it = json.find(field.name);
             if (it == json.end()) continue;
@@ -334,7 +343,7 @@ class Encoder {
                     return false;
             } else {
                 const std::string type = std::to_string(fieldValue(table, record, field.selector));
-                return fail(path + "." + item.key(),
+                return fail(path + "." + keyText(item.key()),
                             arm != nullptr ? "is not the arm " + std::string(arm->name) + " that " +
                                                  field.selector + " " + type + " selects"
                                            : "is not an arm: " + std::string(field.selector) + " " +
