@@ -14,14 +14,7 @@
 # and stop the build.
 # In: CASE, BUILD_DIR, WORK_DIR, ROOT, SOURCE_DIR (the consumer), CXX, LIBDIR,
 #     VERSION, PKG_CONFIG, and for cross builds TOOLCHAIN and EMULATOR.
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-    if(NOT _rc EQUAL 0)
-        string(REPLACE ";" " " _cmd "${ARGN}")
-        message(FATAL_ERROR "failed (${_rc}): ${_cmd}\n${_out}")
-    endif()
-    set(OUT "${_out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake)
 
 set(_prefix ${WORK_DIR}/prefix)
 set(_work ${WORK_DIR}/${CASE})

@@ -4,14 +4,7 @@
 # that root (CMake package and pkg-config file) and starts it.
 # In: BUILD_DIR, WORK_DIR, SOURCE_DIR (the consumer), CXX, LIBDIR, LINTIAN,
 #     READELF, PKG_CONFIG, and for cross builds TOOLCHAIN and EMULATOR.
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-    if(NOT _rc EQUAL 0)
-        string(REPLACE ";" " " _cmd "${ARGN}")
-        message(FATAL_ERROR "failed (${_rc}): ${_cmd}\n${_out}")
-    endif()
-    set(OUT "${_out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(_root ${WORK_DIR}/root)
