@@ -14,7 +14,7 @@ function(check libdir want_libs)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${WORK_DIR}
         pkg-config --cflags --libs tavrel-audio-common-util
         OUTPUT_VARIABLE _out OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _rc)
-    set(_want "-I/opt/tavrel/include/tavrel-audio-common-util ${want_libs} -lx")
+    set(_want "-I/opt/tavrel/include/tavrel-audio-common-util/include -idirafter /opt/tavrel/include/tavrel-audio-common-util/compat ${want_libs} -lx")
     if(NOT _rc EQUAL 0 OR NOT _out STREQUAL _want)
         message(FATAL_ERROR "libdir ${libdir}: got '${_out}', want '${_want}'")
     endif()
