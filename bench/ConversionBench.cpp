@@ -18,7 +18,7 @@
 // those batches. Counters: `ns` per conversion, `limit_ns`, `ratio`; the
 // arrays also `ns_per_config`. Run with --benchmark_repetitions=5 and read
 // the medians (bench/README.md).
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // Rows are the conversion benchmark's: a conversion name, or the name with
 // `.inline`, `.libc` or `.fields` for its limits (conversion_counts lists
 // them when called without arguments).
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "Limits.h"
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

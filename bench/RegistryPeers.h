@@ -5,7 +5,7 @@
 // Also a map of the registry's own that any benchmark may create.
 #pragma once
 
-#include <EffectMap.h>
+#include <tavrel/audio/EffectMap.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // every list at its capacity.
 #pragma once
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstdint>
 #include <cstring>

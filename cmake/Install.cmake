@@ -19,12 +19,13 @@ install(TARGETS audio_common_util ruvo_runtime EXPORT ${_pkg}Targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
 # The installed folders mirror the source tree, so that the headers, which
 # reach each other by paths relative to themselves, resolve the same way in
-# both; only include/ goes on a consumer's search path. platform/ is there for
-# the headers that utils/SortedVector.h includes; its library is inside the
-# shared one and exports nothing.
-install(DIRECTORY include legacy interface utils platform DESTINATION ${_incdir}
+# both; only include/ goes on a consumer's search path, and compat/ (the 2.x
+# names) last. platform/ is there for the headers that utils/SortedVector.h
+# includes; its library is inside the shared one and exports nothing.
+install(DIRECTORY include legacy interface utils platform compat DESTINATION ${_incdir}
     COMPONENT dev FILES_MATCHING PATTERN "*.h")
-install(FILES ${TAVREL_AUDIO_UTIL_VERSION_HEADER} DESTINATION ${_incdir}/include COMPONENT dev)
+install(FILES ${TAVREL_AUDIO_UTIL_VERSION_HEADER} DESTINATION ${_incdir}/include/tavrel/audio
+    COMPONENT dev)
 
 install(EXPORT ${_pkg}Targets NAMESPACE tavrel:: DESTINATION ${_cmakedir} COMPONENT dev)
 configure_package_config_file(cmake/${_pkg}Config.cmake.in
@@ -47,6 +48,7 @@ install(CODE "
     set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     set(PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
     set(PC_INCLUDEDIR \"${_incdir}/include\")
+    set(PC_COMPATDIR \"${_incdir}/compat\")
     set(PC_VERSION \"${PROJECT_VERSION}\")
     set(PC_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
     set(PC_LIBS \"-ltavrel.hardware.audio.common@2.0-util -ltavrel-ruvo-runtime\")

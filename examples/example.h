@@ -3,7 +3,7 @@
 // report, and the effect-registry walk-through.
 #pragma once
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <ostream>
 #include <string>

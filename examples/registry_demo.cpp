@@ -4,7 +4,7 @@
 // The process-wide EffectMap names each registered handle by a 64-bit id
 // that is never reused. The handles here point at local slots; the map
 // stores and compares them but never follows them.
-#include <EffectMap.h>
+#include <tavrel/audio/EffectMap.h>
 
 #include <cstdint>
 

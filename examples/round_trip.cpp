@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "example.h"
-#include "RecordPrinters.h"
+#include <tavrel/audio/RecordPrinters.h>
 
 namespace example {
 namespace {

@@ -12,7 +12,7 @@
 // source first (prior contents, owned or borrowed buffers, lengths past the
 // capacities), then fill records, lists and names from the rest of the input
 // read round and round (ByteCycle), so short inputs reach long arrays.
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>

@@ -10,7 +10,7 @@
 // arrays. Each step checks the entries it touched, a sample of the others
 // and the ends; the whole map is checked against the model after the last
 // step.
-#include <EffectMap.h>
+#include <tavrel/audio/EffectMap.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // writes.
 #pragma once
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // reach its interesting branches at once (every port type, roles that do and
 // do not carry `purpose`, full and overfull lists). Run by the `fuzz-seeds`
 // target: seed-corpus <directory>.
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <algorithm>
 #include <cstdio>

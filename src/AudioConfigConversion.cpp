@@ -7,7 +7,7 @@
 // of the record being cleared whole and then copied into: these conversions
 // are short enough that a second pass over the record is a large share of
 // their cost.
-#include "RuvoUtils.h"
+#include "include/tavrel/audio/RuvoUtils.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // Gain and gain-configuration conversions. Both forms have the same fields in
 // the same order; every byte of the destination is a field and is written,
 // as one block.
-#include "RuvoUtils.h"
+#include "include/tavrel/audio/RuvoUtils.h"
 
 #include "src/RecordCopy.h"
 

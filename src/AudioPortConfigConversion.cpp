@@ -6,7 +6,7 @@
 // carriesPurpose, legacy/audio_port_config.h). Both forms use the same type
 // and role numbers. The port conversions convert their embedded
 // configuration with these functions.
-#include "RuvoUtils.h"
+#include "include/tavrel/audio/RuvoUtils.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,7 +5,7 @@
 // interface form in a ruvo_vec. Counts are clamped to the arrays' capacities
 // in both directions, so neither direction reads or writes outside a legacy
 // record whatever its counts say.
-#include "RuvoUtils.h"
+#include "include/tavrel/audio/RuvoUtils.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "EffectMap.h"
+#include "include/tavrel/audio/EffectMap.h"
 
 #include <atomic>
 

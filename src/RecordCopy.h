@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "RuvoUtils.h"
+#include "include/tavrel/audio/RuvoUtils.h"
 
 // Marks a conversion built from others: every call in its body is inlined,
 // the other conversions' (through link-time optimisation, from their own

@@ -2,7 +2,7 @@
 // UUID conversions: both forms hold the same five fields at the same
 // offsets, so each direction copies the 16 bytes as one block, no byte
 // reordered.
-#include "RuvoUtils.h"
+#include "include/tavrel/audio/RuvoUtils.h"
 
 #include "src/RecordCopy.h"
 

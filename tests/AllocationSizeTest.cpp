@@ -8,7 +8,7 @@
 // must reach the replaced operator new[] (support/CountingAllocator.h): its
 // new_handler runs, its own exception reaches the caller, and the object
 // being resized or copied is unchanged.
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 #include <interface/ruvo_string.h>
 #include <interface/ruvo_vec.h>
 

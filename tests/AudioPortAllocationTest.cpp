@@ -5,7 +5,7 @@
 // order rates, masks, formats, gains. Failing each of those allocations in
 // turn shows where the conversion stops and that nothing is lost. The arrays
 // conversions' failures are in AllocationSizeTest.cpp.
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The first use of the process-wide map. Runs in a process of its own: no
 // other code may have created the map or issued an id before.
-#include <EffectMap.h>
+#include <tavrel/audio/EffectMap.h>
 
 #include <gtest/gtest.h>
 

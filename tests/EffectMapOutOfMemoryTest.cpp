@@ -2,7 +2,7 @@
 // Creating the process-wide map when memory runs out. Runs in a process of
 // its own, whose global operator new can be told to fail once; no other code
 // may have created the map before.
-#include <EffectMap.h>
+#include <tavrel/audio/EffectMap.h>
 
 #include <gtest/gtest.h>
 

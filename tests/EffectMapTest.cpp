@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The process-wide effect map: its rules for ids and handles, and the same
 // rules holding while many threads use it at once.
-#include <EffectMap.h>
+#include <tavrel/audio/EffectMap.h>
 
 #include <gtest/gtest.h>
 

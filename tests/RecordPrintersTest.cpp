@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "RecordPrinters.h"
+#include <tavrel/audio/RecordPrinters.h>
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

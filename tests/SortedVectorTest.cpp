@@ -2,7 +2,7 @@
 // The sorted entry vector the library exports for the registry: its typed
 // item operations, and what the registry relies on of the untyped layer
 // under it (order, search, block moves, geometric growth).
-#include <EffectMap.h>
+#include <tavrel/audio/EffectMap.h>
 
 #include <gtest/gtest.h>
 

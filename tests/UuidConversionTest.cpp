@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include "support/ConversionCheck.h"
 

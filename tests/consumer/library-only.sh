@@ -45,7 +45,9 @@ else
 fi
 
 # A cross toolchain searches only its find roots: the install is one of them.
+# The consumer has headers of its own named like the library's 2.x ones.
 cmake -S "$root/tests/consumer" -B "$work/consumer" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_FIND_ROOT_PATH="$find_root" >>"$work.log" 2>&1 || { cat "$work.log" >&2; exit 1; }
+    -DCMAKE_FIND_ROOT_PATH="$find_root" -DTAVREL_OWN_HEADERS=last \
+    >>"$work.log" 2>&1 || { cat "$work.log" >&2; exit 1; }
 cmake --build "$work/consumer" >>"$work.log" 2>&1 || { cat "$work.log" >&2; exit 1; }
 ctest --test-dir "$work/consumer" --output-on-failure

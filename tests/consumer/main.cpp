@@ -3,12 +3,27 @@
 // non-zero if a conversion does not carry its values or the registry loses a
 // handle, and prints the language level it was compiled at. Built with
 // EXPECT_MAJOR/_MINOR/_PATCH, it also proves the version header states them.
+// Built with CONSUMER_OWN_HEADERS, it also includes headers of its own that
+// are named like the library's 2.x ones (own/), and is linked with flat.cpp,
+// which includes the library by those names.
+#include <tavrel/audio/EffectMap.h>
+#include <tavrel/audio/RecordPrinters.h>
+#include <tavrel/audio/RuvoUtils.h>
+#include <tavrel/audio/TavrelAudioUtilVersion.h>
+
+#ifdef CONSUMER_OWN_HEADERS
 #include <EffectMap.h>
+#include <RecordPrinters.h>
 #include <RuvoUtils.h>
-#include <TavrelAudioUtilVersion.h>
+
+static_assert(app::ruvoUtilsOwn == 3 && app::recordPrintersOwn == 5,
+              "the consumer's own headers are not the ones its own names reach");
+bool flatNamesWork();
+#endif
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #ifdef EXPECT_MAJOR
 static_assert(TAVREL_AUDIO_UTIL_VERSION_MAJOR == EXPECT_MAJOR &&
@@ -41,7 +56,7 @@ int main() {
     RuvoUtils::AudioPort converted;
     RuvoUtils::audioPortFromHal(port, &converted);
     if (std::strcmp(converted.name.c_str(), "speaker") != 0 || converted.rates.size() != 1 ||
-        converted.rates[0] != 48000) {
+        converted.rates[0] != 48000 || toString(converted).find("speaker") == std::string::npos) {
         std::puts("port lost values");
         return 1;
     }
@@ -56,6 +71,13 @@ int main() {
         std::puts("registry lost a handle");
         return 1;
     }
+#ifdef CONSUMER_OWN_HEADERS
+    const app::EffectMap own;
+    if (own.effects != 2 || !flatNamesWork()) {
+        std::puts("the library's 2.x include names lost their meaning");
+        return 1;
+    }
+#endif
     std::printf("ok %ld\n", static_cast<long>(__cplusplus));
     return 0;
 }

@@ -11,7 +11,9 @@
 # Every consumer has, first on its search path, a decoy for each header the
 # library installs under a folder name (legacy/…, utils/…, …): a library
 # header that reached another through the search path would take the decoy
-# and stop the build.
+# and stop the build. The CMake and pkg-config consumers also have headers of
+# their own named like the library's 2.x ones, their folder before and after
+# the library's, and include the library by its documented and its 2.x names.
 # In: CASE, BUILD_DIR, WORK_DIR, ROOT, SOURCE_DIR (the consumer), CXX, LIBDIR,
 #     VERSION, PKG_CONFIG, and for cross builds TOOLCHAIN and EMULATOR.
 include(${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake)
@@ -26,8 +28,8 @@ if(CASE STREQUAL "install")
     return()
 endif()
 
-foreach(_dir include legacy interface utils platform)
-    file(GLOB _headers RELATIVE ${ROOT} ${ROOT}/${_dir}/*.h)
+foreach(_dir include legacy interface utils platform compat)
+    file(GLOB_RECURSE _headers RELATIVE ${ROOT} ${ROOT}/${_dir}/*.h)
     foreach(_header IN LISTS _headers)
         file(WRITE ${_decoys}/${_header}
             "#error \"decoy ${_header} reached through the search path\"\n")
@@ -58,6 +60,14 @@ function(cmake_consumer name level)
         -DCMAKE_CXX_STANDARD=${level} -DCMAKE_CXX_STANDARD_REQUIRED=ON -DCMAKE_CXX_EXTENSIONS=OFF
         -DTAVREL_DECOYS=${_decoys} -DTAVREL_EXPECT_VERSION=${VERSION} ${ARGN})
     run(${CMAKE_COMMAND} ${_configure} ${_compiler})
+    if(DEFINED expect_once)
+        string(REGEX MATCHALL "${expect_once}" _said "${OUT}")
+        list(LENGTH _said _times)
+        if(NOT _times EQUAL 1)
+            message(FATAL_ERROR "${name}: configuration says '${expect_once}' ${_times} times, "
+                                "not once:\n${OUT}")
+        endif()
+    endif()
     run(${CMAKE_COMMAND} --build ${_build})
     run(${EMULATOR} ${_build}/consumer)
     expect_level("${name}" ${level})
@@ -80,9 +90,18 @@ else()
     set(_find_installed -DCMAKE_PREFIX_PATH=${_prefix})
 endif()
 
+# A subproject's consumer builds its own libraries static: it gets this one
+# shared, and is told so once.
+if(CASE MATCHES "^(add_subdirectory|fetchcontent)$")
+    set(expect_once "builds shared whatever BUILD_SHARED_LIBS says")
+endif()
+
 if(CASE STREQUAL "find_package")
     foreach(_level 17 20)
-        cmake_consumer(find_package ${_level} ${_find_installed})
+        foreach(_order first last)
+            cmake_consumer(find_package-own-${_order} ${_level} ${_find_installed}
+                -DTAVREL_OWN_HEADERS=${_order})
+        endforeach()
     endforeach()
 elseif(CASE STREQUAL "version_mismatch")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${_work}/build
@@ -110,15 +129,25 @@ elseif(CASE STREQUAL "pkg_config")
     list(GET _v 1 _minor)
     list(GET _v 2 _patch)
     foreach(_level 17 20)
-        set(_exe ${_work}/app-cxx${_level})
-        run(${CXX} -I${_decoys} -DEXPECT_MAJOR=${_major} -DEXPECT_MINOR=${_minor}
-            -DEXPECT_PATCH=${_patch} -std=c++${_level} ${SOURCE_DIR}/main.cpp ${_flags}
-            -Wl,-rpath,${_libdir} -o ${_exe})
-        run(${EMULATOR} ${_exe})
-        expect_level("pkg-config consumer" ${_level})
+        set(_flat ${_work}/flat-cxx${_level}.o)
+        run(${CXX} -I${_decoys} -std=c++${_level} -c ${SOURCE_DIR}/flat.cpp ${_flags} -o ${_flat})
+        # The consumer's own folder before the library's flags, then after.
+        foreach(_order first last)
+            set(_own_first "")
+            set(_own_last "")
+            set(_own_${_order} -I${SOURCE_DIR}/own)
+            set(_exe ${_work}/app-cxx${_level}-own-${_order})
+            run(${CXX} -I${_decoys} ${_own_first} -DCONSUMER_OWN_HEADERS -DEXPECT_MAJOR=${_major}
+                -DEXPECT_MINOR=${_minor} -DEXPECT_PATCH=${_patch} -std=c++${_level}
+                ${SOURCE_DIR}/main.cpp ${_flags} ${_own_last} ${_flat}
+                -Wl,-rpath,${_libdir} -o ${_exe})
+            run(${EMULATOR} ${_exe})
+            expect_level("pkg-config consumer, own headers ${_order}" ${_level})
+        endforeach()
     endforeach()
 elseif(CASE STREQUAL "add_subdirectory")
-    cmake_consumer(add_subdirectory 17 -DTAVREL_CONSUME=add_subdirectory -DTAVREL_SOURCE=${ROOT})
+    cmake_consumer(add_subdirectory 17 -DTAVREL_CONSUME=add_subdirectory -DTAVREL_SOURCE=${ROOT}
+        -DBUILD_SHARED_LIBS=OFF -DTAVREL_OWN_HEADERS=last)
 elseif(CASE STREQUAL "fetchcontent")
     # A repository of the tree as it stands, committed or not.
     set(_repo ${_work}/repo)
@@ -128,7 +157,8 @@ elseif(CASE STREQUAL "fetchcontent")
     run(${_git} add -A)
     run(${_git} commit -q -m tree)
     cmake_consumer(fetchcontent 17 -DTAVREL_CONSUME=fetchcontent
-        -DTAVREL_SOURCE=file://${_repo} -DTAVREL_GIT_TAG=main)
+        -DTAVREL_SOURCE=file://${_repo} -DTAVREL_GIT_TAG=main
+        -DBUILD_SHARED_LIBS=OFF -DTAVREL_OWN_HEADERS=first)
 else()
     message(FATAL_ERROR "unknown CASE '${CASE}'")
 endif()

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordPrinters.h"
+#include <tavrel/audio/RecordPrinters.h>
 
 namespace tavrel::test {
 

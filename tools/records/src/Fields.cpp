@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "Fields.h"
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstring>
 #include <string>

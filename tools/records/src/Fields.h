@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 namespace tavrel::records {
 

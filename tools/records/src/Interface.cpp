@@ -2,8 +2,8 @@
 #include "Interface.h"
 
 // The only file of the tool that includes the record printers.
-#include <RecordPrinters.h>
-#include <RuvoUtils.h>
+#include <tavrel/audio/RecordPrinters.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstring>
 #include <string_view>

@@ -5,7 +5,7 @@
 // of the records' documented layouts, written out here.
 #include <gtest/gtest.h>
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstring>
 #include <functional>

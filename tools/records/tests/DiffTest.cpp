@@ -4,7 +4,7 @@
 // lengths; equal inputs.
 #include <gtest/gtest.h>
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 // and the edges of each field's range. Errors are in CommandLineTest.
 #include <gtest/gtest.h>
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstring>
 #include <string>

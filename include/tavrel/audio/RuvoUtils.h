@@ -34,18 +34,18 @@
 
 #include <memory>
 
-#include "../interface/AudioConfig.h"
-#include "../interface/AudioGain.h"
-#include "../interface/AudioPort.h"
-#include "../interface/AudioPortConfig.h"
-#include "../interface/Uuid.h"
-#include "../interface/ruvo_vec.h"
-#include "../legacy/audio_config.h"
-#include "../legacy/audio_gain.h"
-#include "../legacy/audio_port.h"
-#include "../legacy/audio_port_config.h"
-#include "../legacy/audio_uuid.h"
-#include "../utils/Export.h"
+#include "../../../interface/AudioConfig.h"
+#include "../../../interface/AudioGain.h"
+#include "../../../interface/AudioPort.h"
+#include "../../../interface/AudioPortConfig.h"
+#include "../../../interface/Uuid.h"
+#include "../../../interface/ruvo_vec.h"
+#include "../../../legacy/audio_config.h"
+#include "../../../legacy/audio_gain.h"
+#include "../../../legacy/audio_port.h"
+#include "../../../legacy/audio_port_config.h"
+#include "../../../legacy/audio_uuid.h"
+#include "../../../utils/Export.h"
 
 namespace tavrel {
 

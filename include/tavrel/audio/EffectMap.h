@@ -16,12 +16,12 @@
 
 #include <cstdint>
 
-#include "../utils/Export.h"
-#include "../utils/Layout.h"
-#include "../utils/Mutex.h"
-#include "../utils/Singleton.h"
-#include "../utils/SortedVector.h"
-#include "../utils/ThreadAnnotations.h"
+#include "../../../utils/Export.h"
+#include "../../../utils/Layout.h"
+#include "../../../utils/Mutex.h"
+#include "../../../utils/Singleton.h"
+#include "../../../utils/SortedVector.h"
+#include "../../../utils/ThreadAnnotations.h"
 
 // An effect's interface, opaque here: the registry only keeps pointers to
 // pointers to it. Visible, like the entry pair, so that the instantiations

@@ -32,18 +32,18 @@
 #include <ostream>
 #include <string>
 
-#include "../interface/AudioConfig.h"
-#include "../interface/AudioGain.h"
-#include "../interface/AudioPort.h"
-#include "../interface/AudioPortConfig.h"
-#include "../interface/Uuid.h"
-#include "../interface/ruvo_string.h"
-#include "../interface/ruvo_vec.h"
-#include "../legacy/audio_config.h"
-#include "../legacy/audio_gain.h"
-#include "../legacy/audio_port.h"
-#include "../legacy/audio_port_config.h"
-#include "../legacy/audio_uuid.h"
+#include "../../../interface/AudioConfig.h"
+#include "../../../interface/AudioGain.h"
+#include "../../../interface/AudioPort.h"
+#include "../../../interface/AudioPortConfig.h"
+#include "../../../interface/Uuid.h"
+#include "../../../interface/ruvo_string.h"
+#include "../../../interface/ruvo_vec.h"
+#include "../../../legacy/audio_config.h"
+#include "../../../legacy/audio_gain.h"
+#include "../../../legacy/audio_port.h"
+#include "../../../legacy/audio_port_config.h"
+#include "../../../legacy/audio_uuid.h"
 
 namespace tavrel::detail::print {
 
@@ -387,9 +387,10 @@ inline void port(Writer& w, const std::string& name, const audio_port& p) {
     w.dec("id", p.id);
     w.field("role", roleText(p.role));
     w.field("type", typeText(p.type));
-    const void* end = std::memchr(p.name, 0, sizeof(p.name));
+    const auto* end = static_cast<const char*>(std::memchr(p.name, 0, sizeof(p.name)));
     if (end != nullptr) {
-        w.field("name", quoted(p.name, static_cast<const char*>(end) - p.name));
+        // The zero lies within the name, so the length is not negative.
+        w.field("name", quoted(p.name, static_cast<size_t>(end - p.name)));
     } else {
         w.field("name", quoted(p.name, sizeof(p.name)) + " (no terminating zero)");
     }
