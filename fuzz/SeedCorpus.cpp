@@ -157,10 +157,14 @@ int main(int argc, char** argv) {
           concat({bytesOf(counting<audio_port>(11)), fromEnd({1, 1, 130, 2, 5, 0x80 | 1, 33, 17})}));
 
     // Registry steps, read from the end: operation, then its operands (see
-    // EffectMapFuzz.cpp); a batch of 1,500 handles first.
+    // EffectMapFuzz.cpp); a batch of 1,500 handles first, or two of 20,000.
     Bytes steps = {4, 0x05, 0xDB, 0};
     for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 5), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
     write("effect_map", "mixed", fromEnd(steps));
+    // Two batches of 20,000 handles, past the size where the search halves.
+    Bytes large = {4, 0x4E, 0x1F, 0, 4, 0x4E, 0x1F, 3};
+    for (uint8_t i = 0; i < 64; ++i) large.insert(large.end(), {uint8_t(i % 5), uint8_t(i * 13), uint8_t(i % 7), 2, 0});
+    write("effect_map", "past-halving", fromEnd(large));
 
     // Containers, read from the end: the outside contents, then steps of
     // operation, two slots and operands.
