@@ -24,6 +24,7 @@
 // mPad is always zero), so every other string it writes is in the plain
 // layout. A size thus holds 56 bits, more than any object can span on the
 // 64-bit targets (user address spaces of at most 2^56 bytes).
+//
 // The operations are out of line, in the interface runtime library
 // (platform/ruvo_string.cpp).
 #pragma once

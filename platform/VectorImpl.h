@@ -9,10 +9,11 @@
 //
 // Storage starts at 32 items and grows by 7/16, so appending is amortised
 // constant time, and an insertion at the end moves no item; once a quarter
-// or less is in use it shrinks to twice the items, or to 32. Items whose copies are bytewise and whose destruction is
-// trivial move with their block (realloc) when it grows or shrinks; others
-// are copied through `do_copy`. Allocation failure is answered with NO_MEMORY
-// and leaves the contents as they were; nothing throws.
+// or less is in use it shrinks to twice the items, or to 32. Items whose
+// copies are bytewise and whose destruction is trivial move with their block
+// (realloc) when it grows or shrinks; others are copied through `do_copy`.
+// Allocation failure is answered with NO_MEMORY and leaves the contents as
+// they were; nothing throws.
 //
 // Not thread-safe: the owner serialises every use.
 #pragma once
