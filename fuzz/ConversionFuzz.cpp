@@ -272,15 +272,52 @@ void giveList(ruvo_vec<T>* list, uint32_t count, bool borrowed, std::vector<T>* 
     }
 }
 
+// Writes the 16 bytes of a name or list slot as another runtime may lay them
+// out: the pointer, the 32-bit count, the owned flag and three padding bytes
+// from `cycle`, left as that runtime left them.
+// REQUIRES: `*slot` owns nothing.
+template <typename Slot>
+void layOut(Slot* slot, const void* data, uint32_t count, bool owned, ByteCycle& cycle) {
+    uint8_t bytes[16] = {};
+    std::memcpy(bytes, &data, sizeof(data));
+    std::memcpy(bytes + 8, &count, sizeof(count));
+    bytes[12] = owned ? 1 : 0;
+    cycle.fill(bytes + 13, 3);
+    static_assert(sizeof(Slot) == sizeof(bytes));
+    std::memcpy(reinterpret_cast<uint8_t*>(slot), bytes, sizeof(bytes));
+}
+
+// Gives `list` `count` entries from `cycle` in a slot laid out by hand: in a
+// buffer of exactly `count` entries the list owns (from new[], as its own
+// are), or borrowed from `outside`.
+template <typename T>
+void layOutList(ruvo_vec<T>* list, uint32_t count, bool borrowed, std::vector<T>* outside,
+                ByteCycle& cycle) {
+    T* data = nullptr;
+    if (borrowed) {
+        outside->resize(count);
+        data = outside->data();
+    } else {
+        data = new T[count];
+    }
+    cycle.fill(data, count * sizeof(T));
+    layOut(list, data, count, !borrowed, cycle);
+}
+
 // Input: a role choice, a type choice, the name's length (up to 255, twice
-// the field) and whether it is borrowed, each list's length (up to 63, twice
-// the capacity; the high bit borrows it); then the contents.
+// the field), the name's shape (bit 0 borrows it; bit 1 lays out the name's
+// and every list's slot by hand, as another runtime may, padding included),
+// each list's length (up to 63, twice the capacity; the high bit borrows it);
+// then the contents. Borrowed names and every buffer laid out by hand are
+// exactly as long as their counts, so AddressSanitizer sees a read past any.
 void portToHal(const uint8_t* d, size_t n) {
     FuzzedDataProvider input(d, n);
     const uint8_t role = input.ConsumeIntegral<uint8_t>();
     const uint8_t type = input.ConsumeIntegral<uint8_t>();
     const uint8_t nameLength = input.ConsumeIntegral<uint8_t>();
-    const bool nameBorrowed = input.ConsumeBool();
+    const uint8_t nameShape = input.ConsumeIntegral<uint8_t>();
+    const bool nameBorrowed = (nameShape & 1) != 0;
+    const bool laidOut = (nameShape & 2) != 0;
     uint8_t lengths[4];
     for (uint8_t& l : lengths) l = input.ConsumeIntegral<uint8_t>();
     ByteCycle cycle(input.ConsumeRemainingBytes<uint8_t>());
@@ -291,7 +328,14 @@ void portToHal(const uint8_t* d, size_t n) {
     from.type = pick<AudioPortType>(type, 4, cycle);
     std::vector<char> name(nameLength);
     cycle.fill(name.data(), name.size());
-    if (nameBorrowed) {
+    if (laidOut) {
+        char* text = name.data();
+        if (!nameBorrowed) {
+            text = new char[name.size()];
+            if (!name.empty()) std::memcpy(text, name.data(), name.size());
+        }
+        layOut(&from.name, text, nameLength, !nameBorrowed, cycle);
+    } else if (nameBorrowed) {
         from.name.setToExternal(name.data(), name.size());
     } else {
         from.name = hardware::ruvo_string(name.data(), name.size());
@@ -299,9 +343,11 @@ void portToHal(const uint8_t* d, size_t n) {
     std::vector<uint32_t> outside[3];
     std::vector<AudioGain> outsideGains;
     ruvo_vec<uint32_t>* lists[3] = {&from.rates, &from.masks, &from.formats};
+    const auto give = laidOut ? layOutList<uint32_t> : giveList<uint32_t>;
     for (size_t i = 0; i < 3; ++i)
-        giveList(lists[i], lengths[i] % 64, (lengths[i] & 0x80) != 0, &outside[i], cycle);
-    giveList(&from.gains, lengths[3] % 32, (lengths[3] & 0x80) != 0, &outsideGains, cycle);
+        give(lists[i], lengths[i] % 64, (lengths[i] & 0x80) != 0, &outside[i], cycle);
+    const auto giveGains = laidOut ? layOutList<AudioGain> : giveList<AudioGain>;
+    giveGains(&from.gains, lengths[3] % 32, (lengths[3] & 0x80) != 0, &outsideGains, cycle);
     cycle.fill(&from.config, sizeof(from.config));
     cycle.fill(&from.ext, sizeof(from.ext));
 

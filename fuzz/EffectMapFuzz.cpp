@@ -6,8 +6,9 @@
 // null among them, so the same handle is often registered several times.
 //
 // One step adds a whole batch of handles, so that short inputs grow the map
-// well past 1,024 entries, where the search takes its path for large
-// arrays. Each step checks the entries it touched, a sample of the others
+// past 32,768 entries, where the search stops splitting the range in four
+// and halves it with prefetching instead (a power-of-two range of 512 KiB
+// of 16-byte entries, past the four-way limit of 256 KiB). Each step checks the entries it touched, a sample of the others
 // and the ends; the whole map is checked against the model after the last
 // step.
 #include <tavrel/audio/EffectMap.h>
@@ -29,11 +30,14 @@ namespace {
 class FreshMap : public EffectMap {};
 
 constexpr size_t kMaxSteps = 512;
-// Entries past which batches stop being added: twice the size at which the
-// search changes paths (1,024 entries of 16 bytes).
-constexpr size_t kMaxEntries = 2048;
-constexpr size_t kMaxBatch = 1500;
+// The most entries batches add up to: past the size at which the search
+// changes paths (32,768 entries), which one large batch or a few average
+// ones cross.
+constexpr size_t kMaxEntries = 40000;
+constexpr size_t kMaxBatch = 40000;
 constexpr size_t kSampled = 8;
+// Maps up to this size are checked entry by entry after the last step.
+constexpr size_t kCheckedWhole = 4096;
 
 effect_interface_s* gSlots[8];
 
@@ -118,9 +122,9 @@ void run(const uint8_t* data, size_t size) {
             case 4: {
                 // A batch of handles cycling through the pool from a chosen
                 // slot; ids interleave with those already removed.
-                const size_t count = input.ConsumeIntegralInRange<size_t>(1, kMaxBatch);
+                size_t count = input.ConsumeIntegralInRange<size_t>(1, kMaxBatch);
                 const size_t first = input.ConsumeIntegral<uint8_t>();
-                if (model.size() >= kMaxEntries) break;
+                count = std::min(count, kMaxEntries - std::min(kMaxEntries, model.size()));
                 for (size_t i = 0; i < count; ++i) {
                     effect_interface_s** h = slot(first + i);
                     const uint64_t id = map.add(h);
@@ -140,8 +144,21 @@ void run(const uint8_t* data, size_t size) {
                 expectEntry(map, model, registeredId(model, nextSample(&sample)));
         }
     }
-    // Every entry of the model is found.
-    for (const auto& [id, h] : model) FUZZ_CHECK(map.get(id) == h);
+    // Every entry of the model is found; of a large map, a run of entries
+    // from a sampled place, with the id after each, and a spread of samples:
+    // looking up each of tens of thousands would slow the fuzzer most where
+    // the search takes its path for large arrays.
+    if (model.size() <= kCheckedWhole) {
+        for (const auto& [id, h] : model) FUZZ_CHECK(map.get(id) == h);
+    } else {
+        const size_t from = nextSample(&sample) % (model.size() - kCheckedWhole / 2);
+        for (size_t i = from; i < from + kCheckedWhole / 2; ++i) {
+            FUZZ_CHECK(map.get(model[i].first) == model[i].second);
+            expectEntry(map, model, model[i].first + 1);
+        }
+        for (size_t i = 0; i < kCheckedWhole / 2; ++i)
+            expectEntry(map, model, registeredId(model, nextSample(&sample)));
+    }
 }
 
 }  // namespace

@@ -141,20 +141,30 @@ int main(int argc, char** argv) {
     write("port_from_hal", "overfull-unterminated",
           concat({Bytes{3, 0x83, 0, 2, 1}, bytesOf(speaker(40, 17, false))}));
     // Ports to the legacy form: the contents read round and round, then
-    // from the end the role and type choices, the name length and whether
-    // it is borrowed, and the four list lengths (high bit: borrowed).
+    // from the end the role and type choices, the name length and shape
+    // (bit 0: borrowed), and the four list lengths (high bit: borrowed).
     for (uint8_t type = 0; type < 5; ++type)
         write("port_to_hal", "type" + std::to_string(type),
               concat({bytesOf(counting<audio_port>(1)), fromEnd({uint8_t(type % 4), type, 7, 0, 3, 1, 2, 1})}));
     write("port_to_hal", "long-borrowed",
           concat({bytesOf(counting<audio_port>(5)),
                   fromEnd({1, 2, 200, 1, 0x80 | 40, 33, 0x80 | 35, 0x80 | 20})}));
+    // Name and lists laid out by hand (name shape bit 1), owned and borrowed.
+    write("port_to_hal", "laid-out",
+          concat({bytesOf(counting<audio_port>(9)),
+                  fromEnd({2, 2, 3, 3, 0x80 | 3, 40, 0, 0x80 | 2})}));
+    write("port_to_hal", "laid-out-owned-name",
+          concat({bytesOf(counting<audio_port>(11)), fromEnd({1, 1, 130, 2, 5, 0x80 | 1, 33, 17})}));
 
     // Registry steps, read from the end: operation, then its operands (see
-    // EffectMapFuzz.cpp); a batch of 1,500 handles first.
+    // EffectMapFuzz.cpp); a batch of 1,500 handles first, or two of 20,000.
     Bytes steps = {4, 0x05, 0xDB, 0};
     for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 5), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
     write("effect_map", "mixed", fromEnd(steps));
+    // Two batches of 20,000 handles, past the size where the search halves.
+    Bytes large = {4, 0x4E, 0x1F, 0, 4, 0x4E, 0x1F, 3};
+    for (uint8_t i = 0; i < 64; ++i) large.insert(large.end(), {uint8_t(i % 5), uint8_t(i * 13), uint8_t(i % 7), 2, 0});
+    write("effect_map", "past-halving", fromEnd(large));
 
     // Containers, read from the end: the outside contents, then steps of
     // operation, two slots and operands.

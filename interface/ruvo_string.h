@@ -7,16 +7,23 @@
 // Copying always yields an owned copy, so a copy never depends on the
 // lifetime of outside bytes; moving hands the text and its ownership over.
 //
-// Layout (16 bytes, 8-aligned, on every target):
+// Layout (16 bytes, 8-aligned, on every target), readable by any runtime
+// that lays a string out as pointer, 32-bit size, owned flag and padding:
 //   0  mBuffer  text pointer in an 8-byte slot (a 32-bit pointer fills the
 //               first 4 bytes; the other 4 stay zero)
-//   8  mSize    bits 0 to 31 of the size
-//  12  mOwned   1 if the string owns mBuffer and releases it, 0 if external
-//  13  mPad     bits 32 to 55 of the size, little end first; zero unless an
-//               external text is 2^32 bytes or longer (64-bit targets only)
-// A size thus holds 56 bits, more than any object can span on the 64-bit
-// targets (user address spaces of at most 2^56 bytes); on 32-bit targets
-// size_t itself is 32 bits and mPad is always zero.
+//   8  mSize    the size, or bits 0 to 31 of a wide one
+//  12  mOwned   1 if the string owns mBuffer and releases it, 0 if external;
+//               kWideExternal marks an external size of 2^32 bytes or more
+//  13  mPad     bits 32 to 55 of a wide size, little end first; zero
+//               otherwise
+// Rule: mPad is read only when mOwned is exactly kWideExternal, a value a
+// 0/1 owned flag never takes. Another writer may leave the padding unset, so
+// a string it laid out reads as its 32-bit size whatever bytes 13 to 15
+// hold. This runtime writes kWideExternal only for an external text of 2^32
+// bytes or longer (64-bit targets only: on 32-bit ones size_t is 32 bits and
+// mPad is always zero), so every other string it writes is in the plain
+// layout. A size thus holds 56 bits, more than any object can span on the
+// 64-bit targets (user address spaces of at most 2^56 bytes).
 //
 // The operations are out of line, in the interface runtime library
 // (platform/ruvo_string.cpp).
@@ -73,14 +80,21 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
     // Length in bytes, not counting a terminator.
     size_t size() const noexcept;
     bool empty() const noexcept { return size() == 0; }
-    bool ownsBuffer() const noexcept { return mOwned != 0; }
+    // Any owned byte but 0 and the wide mark means owned, as for a vector.
+    bool ownsBuffer() const noexcept { return (mOwned & ~kWideExternal) != 0; }
 
   private:
     friend struct detail::ruvo_string_layout;
 
+    // The owned byte of an external text whose size needs more than 32 bits:
+    // the one bit a 0/1 flag never sets.
+    static constexpr uint8_t kWideExternal = 0x80;
+
     void assign(const char* data, size_t size);
     void release() noexcept;
-    void setSize(size_t size) noexcept;
+    // Writes all 16 bytes but the upper half of a 32-bit pointer's slot.
+    // REQUIRES: size <= kMaxSize, and size < 2^32 if `owned`.
+    void setText(const char* buffer, size_t size, bool owned) noexcept;
 
     union {
         const char* mBuffer;

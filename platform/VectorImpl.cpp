@@ -9,8 +9,9 @@ namespace tavrel {
 
 namespace {
 
-// The smallest storage allocated, in items. A registry holds a few dozen
-// entries: starting at 32 spares it the growths a smaller start would cost.
+// The smallest storage allocated, in items, and the size of the first
+// block. A registry holds a few dozen entries: starting at 32 spares it the
+// growths a smaller start would cost.
 constexpr size_t kMinCapacity = 32;
 
 }  // namespace
@@ -41,8 +42,10 @@ size_t VectorImpl::grownCapacity(size_t needed) const {
     // once past the smallest block. Item counts are bounded so that a byte
     // size and an index always fit.
     const size_t maxCount = static_cast<size_t>(PTRDIFF_MAX) / mItemSize;
-    size_t capacity = mCapacity < kMinCapacity ? kMinCapacity : mCapacity;
-    capacity = capacity > maxCount / 2 ? maxCount : capacity + capacity / 2 - capacity / 16;
+    size_t capacity = kMinCapacity;
+    if (mCapacity >= kMinCapacity) {
+        capacity = mCapacity > maxCount / 2 ? maxCount : mCapacity + mCapacity / 2 - mCapacity / 16;
+    }
     return capacity < needed ? needed : capacity;
 }
 
@@ -105,11 +108,13 @@ ptrdiff_t VectorImpl::removeItemsAt(size_t index, size_t count) {
     const size_t tail = mCount - index - count;
     if (tail != 0) do_move_backward(at, at + count * mItemSize, tail);
     mCount -= count;
-    // Give back half once three quarters are unused, so the storage stays
-    // within four times the items' bytes (or the smallest block); a failed
-    // shrink keeps the larger block, which is as good.
+    // Once three quarters are unused, shrink to twice the items (or the
+    // smallest block), however many went at once: the storage then stays
+    // within four times the items' bytes, and the room left for growing
+    // again keeps a removal followed by insertions from reallocating at each
+    // step. A failed shrink keeps the larger block, which is as good.
     if (mCapacity > kMinCapacity && mCount <= mCapacity / 4) {
-        const size_t capacity = mCapacity / 2;
+        const size_t capacity = 2 * mCount;
         reallocate(capacity < kMinCapacity ? kMinCapacity : capacity);
     }
     return static_cast<ptrdiff_t>(index);

@@ -7,12 +7,13 @@
 // a typed template (utils/SortedVector.h) provides for its element type; only
 // a block of items the trait flags call relocatable moves whole.
 //
-// Storage grows by 7/16, so appending is amortised constant time, and an
-// insertion at the end moves no item; it shrinks by half once a quarter or
-// less is in use. Items whose copies are bytewise and whose destruction is
-// trivial move with their block (realloc) when it grows or shrinks; others
-// are copied through `do_copy`. Allocation failure is answered with NO_MEMORY
-// and leaves the contents as they were; nothing throws.
+// Storage starts at 32 items and grows by 7/16, so appending is amortised
+// constant time, and an insertion at the end moves no item; once a quarter
+// or less is in use it shrinks to twice the items, or to 32. Items whose
+// copies are bytewise and whose destruction is trivial move with their block
+// (realloc) when it grows or shrinks; others are copied through `do_copy`.
+// Allocation failure is answered with NO_MEMORY and leaves the contents as
+// they were; nothing throws.
 //
 // Not thread-safe: the owner serialises every use.
 #pragma once
@@ -50,7 +51,9 @@ class VectorImpl {
     // runs, the typed operations are gone.
     virtual ~VectorImpl();
 
-    // The items in place, contiguous and in index order; null while empty.
+    // The items in place, contiguous and in index order. Null until the
+    // first insertion and after finish_vector(); an emptied vector keeps its
+    // smallest block, so this stays non-null after removals and clear().
     const void* arrayImpl() const { return mStorage; }
     size_t size() const { return mCount; }
     size_t capacity() const { return mCapacity; }

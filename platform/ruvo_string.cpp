@@ -46,15 +46,13 @@ ruvo_string& ruvo_string::operator=(const ruvo_string& other) {
     return *this;
 }
 
+// Takes the text by what it reads, so the result is in this runtime's layout
+// even when another writer laid `other` out.
 ruvo_string& ruvo_string::operator=(ruvo_string&& other) noexcept {
     if (this != &other) {
         release();
-        mBuffer = other.mBuffer;
-        setSize(other.size());
-        mOwned = other.mOwned;
-        other.mBuffer = kEmpty;
-        other.setSize(0);
-        other.mOwned = 0;
+        setText(other.mBuffer, other.size(), other.ownsBuffer());
+        other.setText(kEmpty, 0, false);
     }
     return *this;
 }
@@ -66,24 +64,27 @@ ruvo_string& ruvo_string::operator=(const char* text) {
 
 void ruvo_string::setToExternal(const char* data, size_t size) {
     release();
-    mBuffer = data;
-    setSize(size < kMaxSize ? size : kMaxSize);
-    mOwned = 0;
+    setText(data, size < kMaxSize ? size : kMaxSize, false);
 }
 
 const char* ruvo_string::c_str() const noexcept { return mBuffer; }
 
 size_t ruvo_string::size() const noexcept {
+    if (sizeof(size_t) == 4 || mOwned != kWideExternal) return mSize;
     uint64_t size = mSize;
     for (size_t i = 0; i < sizeof(mPad); ++i) size |= uint64_t{mPad[i]} << (32 + 8 * i);
     return static_cast<size_t>(size);
 }
 
-// REQUIRES: size <= kMaxSize.
-void ruvo_string::setSize(size_t size) noexcept {
+void ruvo_string::setText(const char* buffer, size_t size, bool owned) noexcept {
     const uint64_t wide = size;
+    const bool marked = (wide >> 32) != 0;
+    mBuffer = buffer;
     mSize = static_cast<uint32_t>(wide);
-    for (size_t i = 0; i < sizeof(mPad); ++i) mPad[i] = static_cast<uint8_t>(wide >> (32 + 8 * i));
+    mOwned = owned ? 1 : marked ? kWideExternal : 0;
+    for (size_t i = 0; i < sizeof(mPad); ++i) {
+        mPad[i] = marked ? static_cast<uint8_t>(wide >> (32 + 8 * i)) : 0;
+    }
 }
 
 // Copies before releasing, so that assigning a string its own text (or part
@@ -96,16 +97,12 @@ void ruvo_string::assign(const char* data, size_t size) {
     if (size != 0) std::memcpy(copy, data, size);
     copy[size] = '\0';
     release();
-    mBuffer = copy;
-    setSize(size);
-    mOwned = 1;
+    setText(copy, size, true);
 }
 
 void ruvo_string::release() noexcept {
-    if (mOwned != 0) releaseArray(mBuffer);
-    mBuffer = kEmpty;
-    setSize(0);
-    mOwned = 0;
+    if (ownsBuffer()) releaseArray(mBuffer);
+    setText(kEmpty, 0, false);
 }
 
 }  // namespace tavrel::hardware

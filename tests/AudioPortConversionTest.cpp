@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "support/ConversionCheck.h"
@@ -308,6 +311,95 @@ TEST_P(AudioPortToHal, WritesTheZeroedRecordWithListsAndNameCutToCapacity) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioPortToHal, ::testing::ValuesIn(kToHal),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Writes the 16 bytes of a name or list slot as a runtime with 32-bit sizes
+// lays them out: pointer, count, owned flag 0, then three bytes of padding
+// it never sets.
+template <typename Slot>
+void layOutBorrowed(Slot* slot, const void* data, uint32_t count, uint8_t padding) {
+    uint8_t bytes[16] = {};
+    std::memcpy(bytes, &data, sizeof(data));
+    std::memcpy(bytes + 8, &count, sizeof(count));
+    std::memset(bytes + 13, padding, 3);
+    static_assert(sizeof(Slot) == sizeof(bytes));
+    std::memcpy(reinterpret_cast<uint8_t*>(slot), bytes, sizeof(bytes));
+}
+
+// Bytes that end where readable memory ends: on the heap at the exact size
+// (AddressSanitizer sees a read past them), or at the end of a page that an
+// unreadable one follows (any read past them faults, sanitizer or not).
+class BoundedBytes {
+  public:
+    BoundedBytes(const std::string& text, bool guardPage) : mSize(text.size()) {
+        if (guardPage) {
+            mPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+            void* map = mmap(nullptr, 2 * mPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (map == MAP_FAILED) return;
+            mMap = static_cast<char*>(map);
+            if (mprotect(mMap + mPage, mPage, PROT_NONE) != 0) return;
+            mData = mMap + mPage - mSize;
+        } else {
+            mHeap = std::make_unique<char[]>(mSize);
+            mData = mHeap.get();
+        }
+        if (mSize != 0) std::memcpy(mData, text.data(), mSize);
+    }
+    ~BoundedBytes() {
+        if (mMap != nullptr) munmap(mMap, 2 * mPage);
+    }
+    BoundedBytes(const BoundedBytes&) = delete;
+    BoundedBytes& operator=(const BoundedBytes&) = delete;
+
+    // Null if the memory could not be set up.
+    const char* data() const { return mData; }
+
+  private:
+    size_t mSize;
+    size_t mPage = 0;
+    char* mMap = nullptr;
+    std::unique_ptr<char[]> mHeap;
+    char* mData = nullptr;
+};
+
+// A port whose name and lists another runtime laid out, padding unset: the
+// legacy name is exactly the text (cut to 127 bytes) and nothing past the
+// text or a list is read.
+TEST(AudioPortToHalFromPeerLayout, CopiesExactlyTheTextAndLists) {
+    const std::string texts[] = {"abc", "", std::string(127, 'n'), std::string(130, 'm')};
+    const uint32_t rates[] = {48000, 44100};
+    for (const bool guardPage : {false, true}) {
+        for (const uint8_t padding : {0xAB, 0xFF, 0x01}) {
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(testing::Message() << (guardPage ? "page end" : "heap") << ", padding "
+                                                << int{padding} << ", " << text.size() << " bytes");
+                const BoundedBytes name(text, guardPage);
+                ASSERT_NE(name.data(), nullptr);
+                const BoundedBytes rateBytes(std::string(reinterpret_cast<const char*>(rates), sizeof(rates)),
+                                             guardPage);
+                ASSERT_NE(rateBytes.data(), nullptr);
+                AudioPort from;
+                layOutBorrowed(&from.name, name.data(), static_cast<uint32_t>(text.size()), padding);
+                layOutBorrowed(&from.rates, rateBytes.data(), 2, padding);
+                layOutBorrowed(&from.masks, rateBytes.data() + sizeof(rates), 0, padding);
+                layOutBorrowed(&from.formats, rateBytes.data() + sizeof(rates[0]), 1, padding);
+                std::memset(&from.config, 0, sizeof(from.config));
+                std::memset(&from.ext, 0, sizeof(from.ext));
+                auto to = std::make_unique<audio_port>();
+                std::memset(to.get(), kUnwritten, sizeof(audio_port));
+
+                RuvoUtils::audioPortToHal(from, to.get());
+
+                const size_t kept = std::min<size_t>(text.size(), 127);
+                std::string expectedName(128, '\0');
+                expectedName.replace(0, kept, text, 0, kept);
+                EXPECT_EQ(std::string(to->name, sizeof(to->name)), expectedName);
+                EXPECT_EQ(prefix(to->rates, to->rate_count), prefix(rates, 2));
+                EXPECT_EQ(to->mask_count, 0u);
+                EXPECT_EQ(prefix(to->formats, to->format_count), std::vector<uint32_t>{rates[1]});
+            }
+        }
+    }
+}
 
 // A well-formed legacy port whose padding and unused entries are zero comes
 // back byte for byte.

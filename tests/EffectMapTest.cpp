@@ -118,6 +118,42 @@ TEST(EffectMap, ThousandsOfEntries) {
     check("emptied");
 }
 
+// A map of its own, so that a large one is dropped whole instead of handle
+// by handle; ids still come from the process-wide counter.
+class FreshMap : public EffectMap {};
+
+// The search changes its method with the size of the storage, near 2^15
+// entries on every target (the entries are 16 bytes wide everywhere). Maps
+// on both sides of the change and well past it, with a gap after every id:
+// each id gives its own handle back, and each gap, the id before the first
+// and the ids after the last give null.
+class EffectMapLookup : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(EffectMapLookup, FindsEveryIdAndNoGap) {
+    const size_t count = GetParam();
+    FreshMap map;
+    // Handles are stored, never followed: distinct addresses are enough.
+    std::vector<effect_interface_s*> slots(count);
+    std::vector<uint64_t> ids(count);
+    for (size_t i = 0; i < count; ++i) {
+        ids[i] = map.add(&slots[i]);
+        ASSERT_EQ(EffectMap::makeUniqueId(), ids[i] + 1);  // a gap, never registered
+    }
+    for (size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(map.get(ids[i]), &slots[i]) << "entry " << i << " of " << count;
+        ASSERT_EQ(map.get(ids[i] + 1), nullptr) << "the gap after entry " << i << " of " << count;
+    }
+    EXPECT_EQ(map.get(ids.front() - 1), nullptr);
+    EXPECT_EQ(map.get(ids.back() + 2), nullptr);
+    EXPECT_EQ(map.get(UINT64_MAX), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EffectMapLookup,
+                         ::testing::Values(size_t{1} << 14, (size_t{1} << 15) - 1, size_t{1} << 15,
+                                           (size_t{1} << 15) + 1, 3 * (size_t{1} << 14), 100000,
+                                           size_t{1} << 20),
+                         [](const auto& info) { return std::to_string(info.param); });
+
 // 8 threads each add, look up and remove 10,000 handles of their own, all at
 // once, keeping a window of the latest ones registered, and now and then
 // burn an id. Ids arrive at the map in any order, so inserts land anywhere.

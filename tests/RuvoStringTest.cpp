@@ -62,7 +62,8 @@ TEST(RuvoString, CopyOfExternalOwnsAndMoveTransfers) {
 }
 
 // The size at its documented place: bits 0-31 at offset 8, bits 32-55 in the
-// three bytes from offset 13; the owned flag at 12 stays 0 or 1.
+// three bytes from offset 13 (zero unless the owned byte at 12 marks a wide
+// external size).
 uint64_t rawSize(const ruvo_string& s) {
     const auto* p = reinterpret_cast<const uint8_t*>(&s);
     uint32_t low;
@@ -71,7 +72,8 @@ uint64_t rawSize(const ruvo_string& s) {
 }
 
 // An external size is kept whole: past 32 bits on 64-bit targets, and up to
-// SIZE_MAX on 32-bit ones. Moving keeps it; releasing clears every size byte.
+// SIZE_MAX on 32-bit ones; only a size past 32 bits marks the owned byte.
+// Moving keeps it; releasing clears every size byte.
 TEST(RuvoString, ExternalSizeKeepsFullWidth) {
     static const char kText[] = "x";
     std::vector<size_t> sizes = {0, 1, 0xFFFFFFFFu, ruvo_string::kMaxSize};
@@ -85,7 +87,7 @@ TEST(RuvoString, ExternalSizeKeepsFullWidth) {
         EXPECT_EQ(s.size(), n);
         EXPECT_EQ(rawSize(s), n);
         EXPECT_EQ(s.ownsBuffer(), false);
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&s)[12], 0);
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&s)[12], n > 0xFFFFFFFFu ? 0x80 : 0);
         EXPECT_EQ(s.empty(), n == 0);
 
         ruvo_string moved(std::move(s));
@@ -109,6 +111,70 @@ TEST(RuvoString, ExternalSizePastTheLimitSaturates) {
     EXPECT_EQ(s.size(), ruvo_string::kMaxSize);
     s.setToExternal(kText, ruvo_string::kMaxSize + 1);
     EXPECT_EQ(s.size(), ruvo_string::kMaxSize);
+}
+
+// Lays out bytes 0 to 15 of `s` as a runtime with a 32-bit size does:
+// pointer, size, owned flag, and three bytes of padding it never sets.
+void layOut(ruvo_string* s, const char* text, uint32_t size, uint8_t owned, const uint8_t (&pad)[3]) {
+    uint8_t bytes[16] = {};
+    std::memcpy(bytes, &text, sizeof(text));
+    std::memcpy(bytes + 8, &size, sizeof(size));
+    bytes[12] = owned;
+    std::memcpy(bytes + 13, pad, sizeof(pad));
+    std::memcpy(reinterpret_cast<uint8_t*>(s), bytes, sizeof(bytes));
+}
+
+// A string another runtime laid out reads as its 32-bit size whatever its
+// padding holds, owns what its flag says, and gives its buffer back when
+// replaced; setToExternal over it then still keeps a size past 32 bits
+// whole, marked so that no 0/1 flag with any padding reads as it.
+TEST(RuvoString, PeerLayoutReadsAsItsThirtyTwoBitSize) {
+    constexpr uint8_t kPads[][3] = {
+        {0x00, 0x00, 0x00}, {0xab, 0xab, 0xab}, {0xff, 0xff, 0xff}, {0x01, 0x00, 0x00}, {0x00, 0x00, 0x80},
+    };
+    constexpr uint64_t kSizes[] = {
+        0, 3, 0x7FFFFFFF, 0xFFFFFFFF, uint64_t{1} << 32, (uint64_t{1} << 32) + 3, 0xababab00000003,
+    };
+    static const char kText[] = "abc";
+    for (const auto& pad : kPads) {
+        for (const uint8_t owned : {0, 1}) {
+            for (const uint64_t n : kSizes) {
+                const uint32_t low = static_cast<uint32_t>(n);
+                SCOPED_TRACE(testing::Message() << "pad " << std::hex << int{pad[0]} << ' ' << int{pad[1]}
+                                                << ' ' << int{pad[2]} << ", owned " << int{owned}
+                                                << ", size " << n);
+                // An owned text lives in a buffer the string may release.
+                char* buffer = owned ? new char[4]{'a', 'b', 'c', '\0'} : nullptr;
+                ruvo_string s;
+                layOut(&s, owned ? buffer : kText, low, owned, pad);
+                EXPECT_EQ(s.size(), size_t{low});
+                EXPECT_EQ(s.empty(), low == 0);
+                EXPECT_EQ(s.ownsBuffer(), owned == 1);
+                EXPECT_EQ(s.c_str(), owned ? buffer : kText);
+                if (low <= 3) {
+                    const ruvo_string copy(s);
+                    EXPECT_EQ(std::string(copy.c_str(), copy.size()), std::string(kText, low));
+                }
+
+                // A move takes the text by what it reads and writes the plain
+                // layout.
+                ruvo_string moved(std::move(s));
+                EXPECT_EQ(moved.size(), size_t{low});
+                EXPECT_EQ(moved.ownsBuffer(), owned == 1);
+                EXPECT_EQ(rawSize(moved), low);
+                if (n > ruvo_string::kMaxSize) continue;  // wider than size_t
+                moved.setToExternal(kText, static_cast<size_t>(n));
+                if (owned) {
+                    EXPECT_FALSE(isLiveArray(buffer)) << "the laid-out buffer is released";
+                }
+                EXPECT_EQ(moved.size(), static_cast<size_t>(n));
+                EXPECT_FALSE(moved.ownsBuffer());
+                EXPECT_EQ(rawSize(moved), n);
+                EXPECT_EQ(reinterpret_cast<const uint8_t*>(&moved)[12], n > 0xFFFFFFFFu ? 0x80 : 0)
+                    << "only a wide size is marked";
+            }
+        }
+    }
 }
 
 TEST(RuvoString, EmptyStringHasNonNullTextAndOwnsNothing) {

@@ -302,6 +302,50 @@ TEST(SortedVector, RemovingOutsideTheItemsChangesNothing) {
     }
 }
 
+// The first block holds the smallest capacity, 32 items; the 33rd grows it.
+TEST(SortedVector, StorageStartsAtThirtyTwoItems) {
+    ProbedVector v;
+    EXPECT_EQ(v.capacity(), 0u);
+    EXPECT_EQ(v.array(), nullptr) << "nothing allocated before the first item";
+    for (uint64_t key = 1; key <= 32; ++key) {
+        v.add(entry(key, kA));
+        ASSERT_EQ(v.capacity(), 32u) << "at " << key << " items";
+    }
+    v.add(entry(33, kA));
+    EXPECT_GT(v.capacity(), 32u);
+}
+
+// Removing many items at once shrinks the storage to within four times the
+// items that stay (or the smallest block) in one go, keeps them in order,
+// and leaves room to grow again; an emptied vector keeps the smallest block.
+TEST(SortedVector, RemovingABlockShrinksTheStorageToTheItemsLeft) {
+    struct Case {
+        size_t filled, index, count;
+    };
+    constexpr Case kCases[] = {
+        {5000, 0, 5000}, {5000, 0, 4990}, {5000, 10, 4980}, {5000, 4000, 1000}, {5000, 0, 3700},
+        {100000, 5, 99000}, {100000, 0, 75001}, {64, 0, 64}, {33, 1, 32},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.filled << " items, removing " << c.count << " from " << c.index);
+        ProbedVector v;
+        for (uint64_t key = 1; key <= c.filled; ++key) v.add(entry(key, kA));
+        ASSERT_EQ(v.removeItemsAt(c.index, c.count), static_cast<ptrdiff_t>(c.index));
+        const size_t left = c.filled - c.count;
+        ASSERT_EQ(v.size(), left);
+        EXPECT_LE(v.capacity(), std::max<size_t>(32, 4 * left));
+        EXPECT_GE(v.capacity(), std::max<size_t>(32, left));
+        EXPECT_NE(v.array(), nullptr) << "an emptied vector keeps its smallest block";
+        std::vector<uint64_t> expected;
+        for (uint64_t key = 1; key <= c.filled; ++key)
+            if (key <= c.index || key > c.index + c.count) expected.push_back(key);
+        EXPECT_EQ(v.keys(), expected);
+        const uint64_t next = c.filled + 1;
+        EXPECT_EQ(v.add(entry(next, kB)), static_cast<ptrdiff_t>(left)) << "grows again";
+        EXPECT_EQ(v[left].key, next);
+    }
+}
+
 TEST(SortedVector, StorageShrinksAsItemsGoAndKeepsThem) {
     ProbedVector v;
     for (uint64_t key = 1; key <= 4096; ++key) v.add(entry(key, kA));

@@ -95,8 +95,9 @@ class TAVREL_EXPORT SortedVector : private SortedVectorImpl {
     // Items the storage holds before it grows.
     size_t capacity() const;
 
-    // The items in place, in ascending order; null while empty. Valid until
-    // the next change.
+    // The items in place, in ascending order; null until the first insertion
+    // (not after removals, which keep the smallest block). Valid until the
+    // next change.
     const TYPE* array() const;
     // REQUIRES: index < size().
     const TYPE& operator[](size_t index) const;
