@@ -39,6 +39,12 @@ else()
     if(GIT_FOUND)
         execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
             OUTPUT_VARIABLE TAVREL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        # A new commit configures again, so that the date follows it.
+        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
+            OUTPUT_VARIABLE _git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(EXISTS "${_git_dir}/logs/HEAD")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_git_dir}/logs/HEAD)
+        endif()
     endif()
     if(NOT TAVREL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
         string(TIMESTAMP TAVREL_SOURCE_DATE_EPOCH "%s" UTC)
