@@ -44,7 +44,11 @@ if(TAVREL_AUDIO_UTIL_HARDENING AND TAVREL_AUDIO_UTIL_DPKG_BUILDFLAGS)
     set(TAVREL_AUDIO_UTIL_HARDENING_COMPILE
         ${_tavrel_hardening_CPPFLAGS} ${_tavrel_hardening_CXXFLAGS}
         "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${_fortify}>")
-    set(TAVREL_AUDIO_UTIL_HARDENING_LINK ${_tavrel_hardening_LDFLAGS})
+    # The prefix map at link time too: link-time optimisation compiles again
+    # there, and names the folder it runs in.
+    set(_maps ${_tavrel_hardening_CXXFLAGS})
+    list(FILTER _maps INCLUDE REGEX "^-f[a-z]+-prefix-map=")
+    set(TAVREL_AUDIO_UTIL_HARDENING_LINK ${_tavrel_hardening_LDFLAGS} ${_maps})
     message(STATUS "Hardening (dpkg-buildflags): ${_tavrel_hardening_CPPFLAGS} "
                    "${_fortify} ${_tavrel_hardening_CXXFLAGS} ${_tavrel_hardening_LDFLAGS}")
 endif()
