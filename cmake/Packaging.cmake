@@ -4,6 +4,8 @@
 #   lib<name>-dev     dev: headers, unversioned links, CMake package, .pc
 #   <name>-tools      tools: the programs of the `tools` component, where the
 #                     build has one
+#   <package>-dbgsym  the debug information of the runtime's and the tools'
+#                     stripped binaries, by build id
 # `cpack -G DEB` in the build folder writes them. <name> is the library's name
 # with '@', which a package name cannot hold, as '-'. The build must be
 # configured for the prefix /usr (the presets are), so that the libraries go
