@@ -9,6 +9,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
+# The cross build dated as this one, so that the files both architectures
+# share (the Debian changelog among them) are the same bytes.
+include(${BUILD_DIR}/debian/CPackProject.cmake)
 run(cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/native)
 set(_cross ${WORK_DIR}/armhf-build)
 run(${CMAKE_COMMAND} -S ${ROOT} -B ${_cross} -G ${GENERATOR}
