@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Rewrites every committed ABI baseline from a fresh build of its target's
-# library: x86_64 (the default preset), aarch64, armhf and i386. An unchanged
+# libraries (the library's in abi/, the interface runtime's in abi/runtime/):
+# x86_64 (the default preset), aarch64, armhf and i386. An unchanged
 # tree rewrites the same bytes; review the diff of an intended change, then
 # commit it.
 set -euo pipefail

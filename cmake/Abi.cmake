@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: Apache-2.0
-# The library's ABI baseline: the abidw description of its exported interface,
-# restricted to the public headers, committed per target under abi/ and
-# compared by the abi_baseline test with every fresh build (tests/).
+# The ABI baselines of the shared libraries: the abidw description of each
+# one's exported interface, restricted to the public headers, committed per
+# target under abi/ (the library) and abi/runtime/ (the interface runtime),
+# and compared by the abi_baseline tests with every fresh build (tests/).
 #
-# `cmake --build <dir> --target abi-baseline` rewrites this target's baseline
-# from the built library; abi/refresh.sh does it for every committed target.
+# `cmake --build <dir> --target abi-baseline` rewrites this target's
+# baselines from the built libraries; abi/refresh.sh does it for every
+# committed target.
 find_program(TAVREL_AUDIO_UTIL_ABIDW abidw)
 find_program(TAVREL_AUDIO_UTIL_ABIDIFF abidiff)
 
@@ -12,16 +14,22 @@ find_program(TAVREL_AUDIO_UTIL_ABIDIFF abidiff)
 # compared only with libraries built by the toolchain that produced it.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
     OUTPUT_VARIABLE TAVREL_AUDIO_UTIL_ABI_TARGET OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(TAVREL_AUDIO_UTIL_ABI_BASELINE
-    ${PROJECT_SOURCE_DIR}/abi/${TAVREL_AUDIO_UTIL_ABI_TARGET}.abi)
 # Globbed so that a baseline written by `abi-baseline` registers its test at
 # the next build.
-file(GLOB _baselines CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/abi/*.abi)
-if(TAVREL_AUDIO_UTIL_ABI_BASELINE IN_LIST _baselines)
-    set(TAVREL_AUDIO_UTIL_ABI_HAS_BASELINE ON)
-else()
-    set(TAVREL_AUDIO_UTIL_ABI_HAS_BASELINE OFF)
-endif()
+file(GLOB_RECURSE _baselines CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/abi/*.abi)
+set(TAVREL_AUDIO_UTIL_ABI_LIBRARIES audio_common_util ruvo_runtime)
+set(_abi_folder_audio_common_util abi)
+set(_abi_folder_ruvo_runtime abi/runtime)
+foreach(_library IN LISTS TAVREL_AUDIO_UTIL_ABI_LIBRARIES)
+    set(_baseline
+        ${PROJECT_SOURCE_DIR}/${_abi_folder_${_library}}/${TAVREL_AUDIO_UTIL_ABI_TARGET}.abi)
+    set(TAVREL_AUDIO_UTIL_ABI_BASELINE_${_library} ${_baseline})
+    if(_baseline IN_LIST _baselines)
+        set(TAVREL_AUDIO_UTIL_ABI_HAS_BASELINE_${_library} ON)
+    else()
+        set(TAVREL_AUDIO_UTIL_ABI_HAS_BASELINE_${_library} OFF)
+    endif()
+endforeach()
 
 # The folders whose headers a consumer gets (cmake/Install.cmake): types
 # defined anywhere else are private and left out of the comparison.
@@ -38,21 +46,24 @@ else()
     set(TAVREL_AUDIO_UTIL_ABI_DEBUG_INFO OFF)
 endif()
 
-# The definitions with which cmake/WriteAbiBaseline.cmake writes this target's
+# The definitions with which cmake/WriteAbiBaseline.cmake writes a library's
 # baseline (to OUTPUT); the abi-baseline target and the abi_baseline_bytes
-# test (tests/) both use them.
-set(TAVREL_AUDIO_UTIL_ABI_WRITE_ARGS
-    -DABIDW=${TAVREL_AUDIO_UTIL_ABIDW}
-    -DLIBRARY=$<TARGET_FILE:audio_common_util>
-    "-DHEADER_DIRS=${TAVREL_AUDIO_UTIL_PUBLIC_HEADER_DIRS}"
-    "-DLOCAL_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
-
+# tests (tests/) both use them.
 if(TAVREL_AUDIO_UTIL_ABIDW)
-    add_custom_target(abi-baseline
-        COMMAND ${CMAKE_COMMAND} ${TAVREL_AUDIO_UTIL_ABI_WRITE_ARGS}
-            -DOUTPUT=${TAVREL_AUDIO_UTIL_ABI_BASELINE}
-            -P ${PROJECT_SOURCE_DIR}/cmake/WriteAbiBaseline.cmake
-        DEPENDS audio_common_util
-        COMMENT "Writing abi/${TAVREL_AUDIO_UTIL_ABI_TARGET}.abi"
-        VERBATIM)
+    add_custom_target(abi-baseline)
 endif()
+foreach(_library IN LISTS TAVREL_AUDIO_UTIL_ABI_LIBRARIES)
+    set(TAVREL_AUDIO_UTIL_ABI_WRITE_ARGS_${_library}
+        -DABIDW=${TAVREL_AUDIO_UTIL_ABIDW}
+        -DLIBRARY=$<TARGET_FILE:${_library}>
+        "-DHEADER_DIRS=${TAVREL_AUDIO_UTIL_PUBLIC_HEADER_DIRS}"
+        "-DLOCAL_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
+    if(TAVREL_AUDIO_UTIL_ABIDW)
+        add_custom_command(TARGET abi-baseline POST_BUILD
+            COMMAND ${CMAKE_COMMAND} ${TAVREL_AUDIO_UTIL_ABI_WRITE_ARGS_${_library}}
+                -DOUTPUT=${TAVREL_AUDIO_UTIL_ABI_BASELINE_${_library}}
+                -P ${PROJECT_SOURCE_DIR}/cmake/WriteAbiBaseline.cmake
+            VERBATIM)
+        add_dependencies(abi-baseline ${_library})
+    endif()
+endforeach()

@@ -30,6 +30,8 @@ endif()
 foreach(_path IN LISTS LOCAL_PATHS)
     string(REPLACE "${_path}/" "" _abi "${_abi}")
 endforeach()
+# A build with -ffile-prefix-map names its sources from "./".
+string(REPLACE "path='./" "path='" _abi "${_abi}")
 
 # The declarations of a translation unit come in an order that link-time
 # optimisation does not keep from one checkout to another; sorted, each unit
