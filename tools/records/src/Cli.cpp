@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "Encode.h"
 #include "Fields.h"
 #include "Hex.h"
 #include "Interface.h"
@@ -367,48 +368,47 @@ int diffRecords(const Options& o, const Input& left, const Input& right, std::os
     return differ ? 1 : 0;
 }
 
-bool encodeRecords(const Options& o, std::istream& in, std::string* bytes, std::string* error) {
-    std::string data;
+// encode's input, read a piece at a time: standard input through `in`, a
+// file through its descriptor.
+int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const std::string path = inputPath(o, 0);
-    if (!readAll(path, in, &data, error)) return false;
-    const std::string name = inputName(path);
-    Json json;
-    try {
-        json = Json::parse(data, nullptr, true, true);
-    } catch (const Json::exception& e) {  // a syntax error, or a number too large
-        std::string what = e.what();
-        if (const size_t close = what.find("] "); close != std::string::npos)
-            what.erase(0, close + 2);
-        *error = name + ": bad JSON: " + what;
-        return false;
-    }
-    if (!json.is_array()) json = Json::array({json});
-    if (json.empty()) {
-        *error = name + ": holds no record";
-        return false;
-    }
-    const Table& table = *o.type->table;
-    std::vector<uint8_t> record(table.size);
-    for (size_t i = 0; i < json.size(); ++i) {
-        EncodeError failure;
-        if (!encodeJson(table, json[i], record.data(), &failure)) {
-            *error = name + ": record " + std::to_string(i) +
-                     (failure.field.empty() ? "" : ", " + failure.field) + ": " + failure.what;
-            return false;
+    int fd = -1;
+    if (path != "-") {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            *error = "cannot open '" + path + "': " + std::strerror(errno);
+            return 2;
         }
-        bytes->append(record.begin(), record.end());
     }
-    return true;
+    const ReadFn read = [&](char* buffer, size_t size, std::string* what) -> std::ptrdiff_t {
+        if (fd < 0) {
+            in.read(buffer, static_cast<std::streamsize>(size));
+            if (in.bad()) {
+                *what = "cannot read standard input";
+                return -1;
+            }
+            return in.gcount();
+        }
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0) return n;
+            if (errno == EINTR) continue;
+            *what = "cannot read '" + path + "': " + std::strerror(errno);
+            return -1;
+        }
+    };
+    const size_t size = o.type->table->size;
+    const RecordFn emit = [&out, size](const uint8_t* record) {
+        out.write(reinterpret_cast<const char*>(record), static_cast<std::streamsize>(size));
+    };
+    const bool ok = encodeRecords(*o.type->table, read, inputName(path), emit, error);
+    if (fd >= 0) ::close(fd);
+    return ok ? 0 : 2;
 }
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const std::string command = o.command->name;
-    if (command == "encode") {
-        std::string bytes;
-        if (!encodeRecords(o, in, &bytes, error)) return 2;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return 0;
-    }
+    if (command == "encode") return encodeFrom(o, in, out, error);
     if (command == "diff" && o.files[0] == "-" && o.files[1] == "-") {
         *error = "diff: standard input can be only one of the two files";
         return 2;
