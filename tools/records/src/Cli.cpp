@@ -61,9 +61,12 @@ const Command kCommands[] = {
     {"encode", 0, 0, 1,
      "usage: tavrel-audio-records encode --type TYPE [FILE|-]\n"
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
-     "array of records, or one record. A field left out is zero; integers may\n"
-     "also be written as \"0x...\" strings. An unknown field, a value out of its\n"
-     "field's range or a list longer than its capacity is an error.\n"},
+     "array of records, or records one after another (JSON Lines: one record\n"
+     "object a line, as jq -c writes them), each written as soon as it is read.\n"
+     "A field left out is zero; integers may also be written as \"0x...\" strings.\n"
+     "An unknown field, a key given twice, a value out of its field's range, a\n"
+     "list longer than its capacity or JSON nested deeper than any record is an\n"
+     "error.\n"},
     {"diff", kHex, 2, 2,
      "usage: tavrel-audio-records diff --type TYPE [--hex] FILE FILE\n"
      "Compares two inputs of the same record type field by field: each field that\n"

@@ -37,15 +37,6 @@ std::string quoted(const uint8_t* p, size_t size) {
     return Json(bytesAsText(p, size)).dump(-1, ' ', true);
 }
 
-// A key from the input as an error names it: as it stands when it is plain
-// printable ASCII, otherwise quoted with JSON's escapes, so that the error
-// stays one line whatever the key holds.
-std::string keyText(const std::string& key) {
-    for (const char c : key)
-        if (c < 0x20 || c > 0x7E) return Json(key).dump(-1, ' ', true);
-    return key;
-}
-
 std::string entryPath(const std::string& path, size_t i) {
     return path + "[" + std::to_string(i) + "]";
 }
@@ -615,6 +606,12 @@ void formatJson(const Json& json, size_t depth, std::string* out) {
 }
 
 }  // namespace
+
+std::string keyText(const std::string& key) {
+    for (const char c : key)
+        if (c < 0x20 || c > 0x7E) return Json(key).dump(-1, ' ', true);
+    return key;
+}
 
 std::string formatJson(const Json& json) {
     std::string out;

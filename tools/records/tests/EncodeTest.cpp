@@ -5,9 +5,12 @@
 
 #include <RuvoUtils.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "Encode.h"
+#include "Records.h"
 #include "ToolTestSupport.h"
 
 namespace tavrel::records::testing {
@@ -70,6 +73,79 @@ TEST(Encode, TextIsOneByteACharacter) {
 TEST(Encode, OneRecordOrAList) {
     EXPECT_EQ(encode("uuid", R"({"time_low": 1})").size(), 16u);
     EXPECT_EQ(encode("uuid", R"([{"time_low": 1}, {}, {}])").size(), 48u);
+}
+
+// The records of each type's test file, as a list, as JSON Lines (what
+// `jq -c '.[]'` writes) and as indented objects one after the other (what
+// `jq '.[]'` writes), give the same bytes.
+TEST(Encode, JsonLinesAndConcatenatedObjectsReadAsTheList) {
+    for (const RecordType& type : kRecordTypes) {
+        SCOPED_TRACE(type.option);
+        const std::string bytes =
+            encode(type.option, readFile(testsPath("records/") + type.option + ".json"));
+        const Json list = Json::parse(runTool({"decode", "--type", type.option, "--format",
+                                               "json"},
+                                              bytes)
+                                          .out);
+        ASSERT_GE(list.size(), 2u);
+        std::string lines, objects;
+        for (const Json& record : list) {
+            lines += record.dump() + "\n";
+            objects += formatJson(record);
+        }
+        EXPECT_EQ(encode(type.option, lines), bytes);
+        EXPECT_EQ(encode(type.option, objects), bytes);
+        lines.pop_back();  // a last line without its newline
+        EXPECT_EQ(encode(type.option, lines), bytes);
+    }
+}
+
+// Input in pieces of one line each: every record is handed out as soon as
+// its line is read, before the next line is asked for.
+TEST(Encode, HandsOutEachRecordBeforeReadingOn) {
+    constexpr size_t kLines = 20000;
+    size_t fed = 0, emitted = 0;
+    const ReadFn read = [&](char* buffer, size_t size, std::string*) -> std::ptrdiff_t {
+        if (fed == kLines) return 0;
+        const std::string line = "{\"time_low\": " + std::to_string(fed++) + "}\n";
+        EXPECT_LE(line.size(), size);
+        std::memcpy(buffer, line.data(), line.size());
+        return static_cast<std::ptrdiff_t>(line.size());
+    };
+    const RecordFn emit = [&](const uint8_t* record) {
+        audio_uuid_s uuid;
+        std::memcpy(&uuid, record, sizeof(uuid));
+        EXPECT_EQ(uuid.time_low, emitted);
+        ++emitted;
+        EXPECT_LE(fed, emitted + 1) << "records are held back while the input is read";
+    };
+    std::string error;
+    EXPECT_TRUE(encodeRecords(*findRecordType("uuid")->table, read, "input", emit, &error))
+        << error;
+    EXPECT_EQ(emitted, kLines);
+}
+
+// A record whose text has no end is refused once it is longer than any
+// record can be, after reading little more than that: memory does not grow
+// with the input.
+TEST(Encode, StopsReadingARecordWithNoEnd) {
+    constexpr size_t kAvailable = size_t{32} << 20;
+    size_t fed = 0;
+    const ReadFn read = [&](char* buffer, size_t size, std::string*) -> std::ptrdiff_t {
+        const std::string start = "{\"name\": \"";
+        const size_t n = std::min(size, kAvailable - fed);
+        for (size_t i = 0; i < n; ++i)
+            buffer[i] = fed + i < start.size() ? start[fed + i] : 'n';
+        fed += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    std::string error;
+    EXPECT_FALSE(encodeRecords(
+        *findRecordType("port")->table, read, "input", [](const uint8_t*) {}, &error));
+    EXPECT_EQ(error,
+              "input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of JSON, "
+              "more than any record needs");
+    EXPECT_LT(fed, size_t{2} << 20);
 }
 
 }  // namespace
