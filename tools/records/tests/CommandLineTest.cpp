@@ -206,8 +206,18 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "{\"name\": \"" + std::string(129, 'n') + "\"}",
          "standard input: record 0, name: is longer than its 128 bytes"},
         {{"encode", "--type", "port"},
-         "{\"name\": \"\\u0100\"}",
-         "standard input: record 0, name: holds a character above U+00FF, which is no single byte"},
+         "{\"name\": {\"bytes\": \"ab\\\\x4\"}}",
+         "standard input: record 0, name.bytes: holds a backslash that is neither \\\\ nor \\xHH"},
+        {{"encode", "--type", "port"},
+         "{\"name\": {\"bytes\": \"\\u00e9\"}}",
+         "standard input: record 0, name.bytes: holds a character other than printable ASCII "
+         "(write it \\xHH)"},
+        {{"encode", "--type", "port"},
+         "{\"name\": {\"bytes\": \"a\", \"text\": \"b\"}}",
+         "standard input: record 0, name: is neither a string nor {\"bytes\": \"...\"}"},
+        {{"encode", "--type", "port"},
+         "{\"name\": {\"bytes\": \"" + std::string(128, 'n') + "\\\\x00\"}}",
+         "standard input: record 0, name: is longer than its 128 bytes"},
         {{"encode", "--type", "config"},
          "{\"pad1_\": \"eeeeeeeeee\"}",
          "standard input: record 0, pad1_: is longer than its 4 bytes"},
@@ -225,7 +235,8 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "standard input: record 0, ext.unused: is longer than its 36 bytes"},
         {{"encode", "--type", "port"},
          "{\"config\": {\"type\": 1, \"ext\": {\"device\": {\"address\": 7}}}}",
-         "standard input: record 0, config.ext.device.address: is not a string"},
+         "standard input: record 0, config.ext.device.address: is neither a string nor "
+         "{\"bytes\": \"...\"}"},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args, c.input);
