@@ -55,12 +55,15 @@ const Command kCommands[] = {
      "  --count N    read N records; without it, all up to the end of the input\n"},
     {"check", kHex | kOffset | kCount, 0, 1,
      "usage: tavrel-audio-records check --type TYPE [--hex] [--offset N] [--count N] [FILE|-]\n"
-     "Reports, one finding a line with the record index, the field and its byte\n"
-     "offset, what lies outside the data model: counts above capacity, a name with\n"
-     "no zero byte, unknown role or type values, a port configuration whose type\n"
-     "differs from the port's, an offload header other than version 1 / size 48,\n"
-     "padding and unused extension bytes that are not zero, list entries beyond\n"
-     "their counts that are not zero. Exit 0 when clean, 1 with findings.\n"
+     "Reports, one finding a line with the record index, the field and the bytes\n"
+     "it is about, what lies outside the data model: counts above capacity, a\n"
+     "name with no zero byte or with bytes after its zero that are not zero,\n"
+     "unknown role or type values, a port configuration whose type differs from\n"
+     "the port's, a mix purpose under a role that does not carry it, an offload\n"
+     "header other than version 1 / size 48, padding and unused extension bytes\n"
+     "that are not zero, list entries beyond their counts that are not zero.\n"
+     "Every byte the library's conversion to the interface form and back would\n"
+     "change lies in a finding. Exit 0 when clean, 1 with findings.\n"
      "--hex, --offset and --count as for decode.\n"},
     {"encode", 0, 0, 1,
      "usage: tavrel-audio-records encode --type TYPE [FILE|-]\n"
@@ -349,8 +352,10 @@ int checkRecords(const Options& o, const Input& input, std::ostream& out) {
     bool found = false;
     for (size_t i = 0; i < input.records; ++i) {
         for (const Finding& f : check(table, &input.bytes[i * table.size])) {
-            out << "record " << i << ", " << f.field << " (byte " << f.offset << "): " << f.what
-                << '\n';
+            out << "record " << i << ", " << f.field << " (byte" << (f.size > 1 ? "s " : " ")
+                << f.offset;
+            if (f.size > 1) out << ".." << f.offset + f.size - 1;
+            out << "): " << f.what << '\n';
             found = true;
         }
     }

@@ -503,7 +503,7 @@ class Checker {
         if (table.rule != nullptr) {
             std::vector<Finding> local;
             table.rule(record, &local);
-            for (Finding& f : local) add(base + f.offset, prefix + f.field, f.what);
+            for (Finding& f : local) add(base + f.offset, f.size, prefix + f.field, f.what);
         }
         for (const Field& field : table) {
             const uint8_t* p = record + field.offset;
@@ -513,26 +513,26 @@ class Checker {
             switch (field.kind) {
                 case Kind::Role:
                     if (!knownRole(value))
-                        add(offset, path, "unknown role " + std::to_string(value));
+                        add(offset, field.width, path, "unknown role " + std::to_string(value));
                     break;
                 case Kind::Type:
                     if (!knownType(value))
-                        add(offset, path, "unknown type " + std::to_string(value));
+                        add(offset, field.width, path, "unknown type " + std::to_string(value));
                     break;
                 case Kind::Count: {
                     const Field* list = listOf(table, field);
                     if (list != nullptr && value > list->entries)
-                        add(offset, path,
+                        add(offset, field.width, path,
                             std::to_string(value) + " is above the capacity " +
                                 std::to_string(list->entries));
                     break;
                 }
                 case Kind::Name:
-                    if (std::memchr(p, 0, field.width) == nullptr)
-                        add(offset, path, "has no terminating zero byte");
+                    name(field, p, offset, path);
                     break;
                 case Kind::Padding:
-                    if (!allZero(p, field.width)) add(offset, path, "padding is not zero");
+                    if (!allZero(p, field.width))
+                        add(offset, field.width, path, "padding is not zero");
                     break;
                 case Kind::Union: {
                     const Arm* arm = selectedArm(table, field, record);
@@ -540,7 +540,7 @@ class Checker {
                     if (arm != nullptr)
                         this->record(*arm->table, p, offset, path + "." + arm->name + ".");
                     if (!allZero(p + rest, field.width - rest))
-                        add(offset + rest, path,
+                        add(offset + rest, field.width - rest, path,
                             arm != nullptr
                                 ? "bytes after the " + std::string(arm->name) + " arm are not zero"
                                 : "type " +
@@ -557,22 +557,44 @@ class Checker {
                     this->record(*field.record, p + i * field.width, offset + i * field.width,
                                  (field.isArray() ? entryPath(path, i) : path) + ".");
             }
-            if (field.count != nullptr) {
-                const size_t used = usedEntries(table, field, record);
-                for (size_t i = used; i < field.entries; ++i) {
-                    if (allZero(p + i * field.width, field.width)) continue;
-                    add(offset + i * field.width, entryPath(path, i),
-                        "entries beyond " + std::string(field.count) + " " + std::to_string(used) +
-                            " are not zero");
-                    break;
-                }
-            }
+            if (field.count != nullptr) beyondCount(table, field, record, offset, path);
         }
     }
 
   private:
-    void add(size_t offset, const std::string& field, const std::string& what) {
-        mOut->push_back({offset, field, what});
+    // The interface name ends at the first zero byte, so bytes after it do
+    // not survive the conversions; a name with no zero loses its last byte.
+    void name(const Field& field, const uint8_t* p, size_t offset, const std::string& path) {
+        const void* zero = std::memchr(p, 0, field.width);
+        if (zero == nullptr) {
+            add(offset, field.width, path, "has no terminating zero byte");
+            return;
+        }
+        size_t first = static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) + 1;
+        size_t end = field.width;
+        while (first < end && p[first] == 0) ++first;
+        while (end > first && p[end - 1] == 0) --end;
+        if (first < end)
+            add(offset + first, end - first, path, "bytes after its terminating zero are not zero");
+    }
+
+    // One finding a list, from its first non-zero entry beyond the count to
+    // the end of its last.
+    void beyondCount(const Table& table, const Field& field, const uint8_t* record,
+                     size_t offset, const std::string& path) {
+        const uint8_t* p = record + field.offset;
+        const size_t used = usedEntries(table, field, record);
+        size_t first = used, end = field.entries;
+        while (first < end && allZero(p + first * field.width, field.width)) ++first;
+        while (end > first && allZero(p + (end - 1) * field.width, field.width)) --end;
+        if (first < end)
+            add(offset + first * field.width, (end - first) * field.width, entryPath(path, first),
+                "entries beyond " + std::string(field.count) + " " + std::to_string(used) +
+                    " are not zero");
+    }
+
+    void add(size_t offset, size_t size, const std::string& field, const std::string& what) {
+        mOut->push_back({offset, size, field, what});
     }
 
     std::vector<Finding>* mOut;

@@ -56,10 +56,14 @@ struct EncodeError {
 bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error);
 
 // What lies outside the data model: counts above capacity, a name without a
-// zero byte, unknown roles and types, a port's configuration of another
-// type, an offload header other than the current one, padding and unused
-// extension bytes that are not zero, list entries beyond their counts that
-// are not zero (one finding a list, at its first such entry). In record order.
+// zero byte or with bytes after it that are not zero, unknown roles and
+// types, a port's configuration of another type, a mix `purpose` under a
+// role that does not carry it, an offload header other than the current
+// one, padding and unused extension bytes that are not zero, list entries
+// beyond their counts that are not zero (one finding a list, from its first
+// such entry to its last). Each finding's byte range covers every byte of
+// the record that the library's conversion to the interface form and back
+// changes for that reason. In record order.
 std::vector<Finding> check(const Table& table, const uint8_t* record);
 
 // One field (or array entry) whose bytes differ, with both values as
