@@ -251,8 +251,7 @@ class DuplicateKeys {
   public:
     bool operator()(int, Json::parse_event_t event, const Json& parsed) {
         using Event = Json::parse_event_t;
-        if (event == Event::object_start || event == Event::array_start ||
-            event == Event::value) {
+        if (event == Event::object_start || event == Event::array_start || event == Event::value) {
             if (!mFrames.empty() && !mFrames.back().object) ++mFrames.back().entries;
             if (event != Event::value) mFrames.push_back({event == Event::object_start, {}, {}, 0});
         } else if (event == Event::object_end || event == Event::array_end) {
@@ -317,7 +316,8 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
         try {
             json = Json::parse(text, std::ref(duplicates), true, true);
         } catch (const Json::parse_error& e) {
-            if (!duplicates.found().empty()) return failRecord(duplicates.found(), "is given twice");
+            if (!duplicates.found().empty())
+                return failRecord(duplicates.found(), "is given twice");
             std::string what = e.what();
             if (const size_t column = what.find("column "); column != std::string::npos)
                 what.erase(0, what.find(": ", column) + 2);

@@ -28,10 +28,12 @@ using Json = nlohmann::ordered_json;
 std::string decodeText(const Table& table, const uint8_t* record);
 
 // Every byte of the record, in the shape encodeJson reads: numbers as
-// numbers, text as strings (one character U+0000..U+00FF a byte, trailing
-// zero bytes left out), fixed arrays up to their last non-zero entry (and at
-// least up to their count), padding and unused extension bytes as hex
-// strings, present only when not zero. An interface record's vectors and
+// numbers (64-bit ones beyond 2^53, which a double cannot hold, as "0x…"
+// strings of their bits), text as the string its bytes spell when they are
+// UTF-8 and otherwise as {"bytes": "…"} with \xHH escapes (trailing zero
+// bytes left out either way), fixed arrays up to their last non-zero entry
+// (and at least up to their count), padding and unused extension bytes as
+// hex strings, present only when not zero. An interface record's vectors and
 // text (Held fields) are written whole.
 Json decodeJson(const Table& table, const uint8_t* record);
 
@@ -46,7 +48,8 @@ std::string keyText(const std::string& key);
 
 // Writes all `table.size` bytes at `out` from `json`: what `json` leaves out
 // is zero. Integers may also be written as "0x…" strings, taken as the bits
-// of the field. On an unknown field, a value out of its field's range, a list
+// of the field; text is a string's UTF-8 bytes or the escaped bytes of
+// {"bytes": "…"}. On an unknown field, a value out of its field's range, a list
 // longer than its capacity or a value of the wrong kind, returns false with
 // `*error` naming the field (`out` then holds a partial record).
 struct EncodeError {

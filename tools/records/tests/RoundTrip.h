@@ -37,10 +37,10 @@ struct RoundTrip {
     std::vector<uint8_t> (*run)(const uint8_t* record);
 };
 
-#define TAVREL_ROUND_TRIP(Legacy, Interface, from, to)                        \
-    RoundTrip {                                                               \
-        #Legacy, sizeof(Legacy),                                              \
-            convertedBack<Legacy, Interface, RuvoUtils::from, RuvoUtils::to>  \
+#define TAVREL_ROUND_TRIP(Legacy, Interface, from, to)                               \
+    RoundTrip {                                                                      \
+#Legacy, sizeof(Legacy), convertedBack < Legacy, Interface, RuvoUtils::from, \
+            RuvoUtils::to>                                                           \
     }
 inline const RoundTrip* roundTripOf(const RecordType& type) {
     using namespace hardware::audio::common::V2_0;
@@ -57,8 +57,7 @@ inline const RoundTrip* roundTripOf(const RecordType& type) {
         TAVREL_ROUND_TRIP(audio_port, AudioPort, audioPortFromHal, audioPortToHal),
     };
     for (const RoundTrip& r : kRoundTrips)
-        if (std::string_view(r.legacy) == type.table->name && r.size == type.table->size)
-            return &r;
+        if (std::string_view(r.legacy) == type.table->name && r.size == type.table->size) return &r;
     return nullptr;
 }
 #undef TAVREL_ROUND_TRIP
@@ -75,7 +74,8 @@ inline std::string unexplainedChanges(const RecordType& type, const uint8_t* rec
     for (size_t i = 0; i < back.size(); ++i) {
         if (back[i] == record[i]) continue;
         bool covered = false;
-        for (const Finding& f : findings) covered = covered || (i >= f.offset && i - f.offset < f.size);
+        for (const Finding& f : findings)
+            covered = covered || (i >= f.offset && i - f.offset < f.size);
         if (!covered)
             out += "byte " + std::to_string(i) + " changes from " + std::to_string(record[i]) +
                    " to " + std::to_string(back[i]) + " with no finding over it\n";
