@@ -134,6 +134,12 @@ class Records {
         return kFailed;
     }
 
+    Next tooLong(const Position& start) {
+        return fail(start, "record " + std::to_string(mRecords) + " is longer than " +
+                               std::to_string(kMaxRecordText) +
+                               " bytes of JSON, more than any record needs");
+    }
+
     // Skips white space and comments between values.
     bool skipBlank() {
         for (;;) {
@@ -169,6 +175,10 @@ class Records {
             }
             if (!block && c == '\n') return true;
             keep(mIn.take());
+            if (text != nullptr && text->size() > kMaxRecordText) {
+                tooLong(start);
+                return false;
+            }
             if (block && c == '*' && mIn.peek() == '/') {
                 keep(mIn.take());
                 return true;
@@ -206,10 +216,7 @@ class Records {
             text->push_back(mIn.take());
             if (first) *start = mIn.position();
             first = false;
-            if (text->size() > kMaxRecordText)
-                return fail(*start, "record " + std::to_string(mRecords) + " is longer than " +
-                                        std::to_string(kMaxRecordText) +
-                                        " bytes of JSON, more than any record needs");
+            if (text->size() > kMaxRecordText) return tooLong(*start);
             if (inString) {
                 if (c == '\\' && mIn.peek() != Input::kEnd && mIn.peek() != Input::kFailed)
                     text->push_back(mIn.take());

@@ -125,6 +125,10 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "{\"name\": \"" + std::string(size_t{1} << 21, 'n') + "\"}",
          "standard input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of "
          "JSON, more than any record needs"},
+        {{"encode", "--type", "gain"},
+         "{\"mode\": 1 /*" + std::string(size_t{1} << 21, '*') + "*/}",
+         "standard input: bad JSON: line 1, column 12: record 0 is longer than 1048576 bytes of "
+         "JSON, more than any record needs"},
         {{"encode", "--type", "gain"}, "", "standard input: holds no record"},
         {{"encode", "--type", "gain"}, " // none\n", "standard input: holds no record"},
         {{"encode", "--type", "gain"},
