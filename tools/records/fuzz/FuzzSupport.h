@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Shared by the records tool's fuzz targets: the command line run on a
-// string, and the round trip every accepted input must survive.
+// string, the round trip every accepted input must survive, and the
+// oracles check and diff are held against.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 #include "Cli.h"
 #include "Fields.h"
+#include "Records.h"
+#include "RoundTrip.h"
 
 namespace tavrel::records::fuzz {
 
@@ -31,6 +34,36 @@ inline void require(bool ok, const char* what, const std::string& detail) {
     if (ok) return;
     std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
     std::abort();
+}
+
+// What check and diff must hold on each record of `type` in `bytes`:
+// diff of a record with itself is empty; with one byte changed, a
+// difference covers that byte (four bytes chosen from the record's own
+// contents); and every byte the library's round trip changes lies in a
+// finding of check.
+inline void expectOraclesHold(const RecordType& type, const std::string& bytes) {
+    const Table& table = *type.table;
+    for (size_t at = 0; at + table.size <= bytes.size(); at += table.size) {
+        std::vector<uint8_t> record(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + table.size));
+        require(diff(table, record.data(), record.data()).empty(), "diff(x, x) is not empty",
+                type.option);
+        uint64_t hash = 1469598103934665603u;  // FNV-1a
+        for (const uint8_t b : record) hash = (hash ^ b) * 1099511628211u;
+        for (unsigned i = 0; i < 4; ++i, hash = hash * 6364136223846793005u + 1442695040888963407u) {
+            const size_t k = static_cast<size_t>(hash >> 33) % table.size;
+            std::vector<uint8_t> changed = record;
+            changed[k] ^= static_cast<uint8_t>(1 + (hash >> 8) % 255);
+            bool covered = false;
+            for (const Difference& d : diff(table, record.data(), changed.data()))
+                covered = covered || (k >= d.offset && k - d.offset < d.size);
+            require(covered, "diff(x, y) has no difference over the byte where y differs",
+                    std::string(type.option) + ", byte " + std::to_string(k));
+        }
+        const std::string unexplained = oracle::unexplainedChanges(type, record.data());
+        require(unexplained.empty(), "check misses bytes the library's round trip changes",
+                std::string(type.option) + ": " + unexplained);
+    }
 }
 
 // Raw records of `type`, read by the tool: each command ends in its own
@@ -54,6 +87,7 @@ inline void expectRecordsSurvive(const RecordType& type, const std::string& byte
     require(check.status == 0 || check.status == 1, "check failed", check.err);
     require((check.status == 0) == check.out.empty(), "check's status disagrees with its findings",
             check.out);
+    expectOraclesHold(type, bytes);
 }
 
 // A failure is one line on the error stream and nothing on the output.

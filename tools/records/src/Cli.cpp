@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "Encode.h"
 #include "Fields.h"
 #include "Hex.h"
 #include "Interface.h"
@@ -42,7 +43,11 @@ const Command kCommands[] = {
      "                                   [--hex] [--offset N] [--count N] [FILE|-]\n"
      "Prints each record of FILE (standard input without one, or for -) with its\n"
      "field names: as text, one field a line with its byte offset in the record,\n"
-     "or as JSON, an array of records in the shape encode reads back.\n"
+     "or as JSON, an array of records in the shape encode reads back. In JSON,\n"
+     "64-bit values beyond 2^53 are \"0x...\" strings, exact through readers of\n"
+     "doubles such as jq; text is a string when its bytes are UTF-8, otherwise\n"
+     "{\"bytes\": \"...\"} with \\xHH for each byte outside printable ASCII and\n"
+     "\\\\ for a backslash (the text form shows those bytes the same way).\n"
      "  --interface  print the interface record the library converts each one to\n"
      "               (for reading only: encode takes the legacy form)\n"
      "  --hex        the input is hex text: plain digits, xxd or hexdump -C output\n"
@@ -50,19 +55,26 @@ const Command kCommands[] = {
      "  --count N    read N records; without it, all up to the end of the input\n"},
     {"check", kHex | kOffset | kCount, 0, 1,
      "usage: tavrel-audio-records check --type TYPE [--hex] [--offset N] [--count N] [FILE|-]\n"
-     "Reports, one finding a line with the record index, the field and its byte\n"
-     "offset, what lies outside the data model: counts above capacity, a name with\n"
-     "no zero byte, unknown role or type values, a port configuration whose type\n"
-     "differs from the port's, an offload header other than version 1 / size 48,\n"
-     "padding and unused extension bytes that are not zero, list entries beyond\n"
-     "their counts that are not zero. Exit 0 when clean, 1 with findings.\n"
+     "Reports, one finding a line with the record index, the field and the bytes\n"
+     "it is about, what lies outside the data model: counts above capacity, a\n"
+     "name with no zero byte or with bytes after its zero that are not zero,\n"
+     "unknown role or type values, a port configuration whose type differs from\n"
+     "the port's, a mix purpose under a role that does not carry it, an offload\n"
+     "header other than version 1 / size 48, padding and unused extension bytes\n"
+     "that are not zero, list entries beyond their counts that are not zero.\n"
+     "Every byte the library's conversion to the interface form and back would\n"
+     "change lies in a finding. Exit 0 when clean, 1 with findings.\n"
      "--hex, --offset and --count as for decode.\n"},
     {"encode", 0, 0, 1,
      "usage: tavrel-audio-records encode --type TYPE [FILE|-]\n"
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
-     "array of records, or one record. A field left out is zero; integers may\n"
-     "also be written as \"0x...\" strings. An unknown field, a value out of its\n"
-     "field's range or a list longer than its capacity is an error.\n"},
+     "array of records, or records one after another (JSON Lines: one record\n"
+     "object a line, as jq -c writes them), each written as soon as it is read.\n"
+     "A field left out is zero; integers may also be written as \"0x...\" strings,\n"
+     "text as a string (its UTF-8 bytes) or as {\"bytes\": \"...\"} as decode writes it.\n"
+     "An unknown field, a key given twice, a value out of its field's range, a\n"
+     "list longer than its capacity or JSON nested deeper than any record is an\n"
+     "error.\n"},
     {"diff", kHex, 2, 2,
      "usage: tavrel-audio-records diff --type TYPE [--hex] FILE FILE\n"
      "Compares two inputs of the same record type field by field: each field that\n"
@@ -340,8 +352,10 @@ int checkRecords(const Options& o, const Input& input, std::ostream& out) {
     bool found = false;
     for (size_t i = 0; i < input.records; ++i) {
         for (const Finding& f : check(table, &input.bytes[i * table.size])) {
-            out << "record " << i << ", " << f.field << " (byte " << f.offset << "): " << f.what
-                << '\n';
+            out << "record " << i << ", " << f.field << " (byte" << (f.size > 1 ? "s " : " ")
+                << f.offset;
+            if (f.size > 1) out << ".." << f.offset + f.size - 1;
+            out << "): " << f.what << '\n';
             found = true;
         }
     }
@@ -367,48 +381,47 @@ int diffRecords(const Options& o, const Input& left, const Input& right, std::os
     return differ ? 1 : 0;
 }
 
-bool encodeRecords(const Options& o, std::istream& in, std::string* bytes, std::string* error) {
-    std::string data;
+// encode's input, read a piece at a time: standard input through `in`, a
+// file through its descriptor.
+int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const std::string path = inputPath(o, 0);
-    if (!readAll(path, in, &data, error)) return false;
-    const std::string name = inputName(path);
-    Json json;
-    try {
-        json = Json::parse(data, nullptr, true, true);
-    } catch (const Json::exception& e) {  // a syntax error, or a number too large
-        std::string what = e.what();
-        if (const size_t close = what.find("] "); close != std::string::npos)
-            what.erase(0, close + 2);
-        *error = name + ": bad JSON: " + what;
-        return false;
-    }
-    if (!json.is_array()) json = Json::array({json});
-    if (json.empty()) {
-        *error = name + ": holds no record";
-        return false;
-    }
-    const Table& table = *o.type->table;
-    std::vector<uint8_t> record(table.size);
-    for (size_t i = 0; i < json.size(); ++i) {
-        EncodeError failure;
-        if (!encodeJson(table, json[i], record.data(), &failure)) {
-            *error = name + ": record " + std::to_string(i) +
-                     (failure.field.empty() ? "" : ", " + failure.field) + ": " + failure.what;
-            return false;
+    int fd = -1;
+    if (path != "-") {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            *error = "cannot open '" + path + "': " + std::strerror(errno);
+            return 2;
         }
-        bytes->append(record.begin(), record.end());
     }
-    return true;
+    const ReadFn read = [&](char* buffer, size_t size, std::string* what) -> std::ptrdiff_t {
+        if (fd < 0) {
+            in.read(buffer, static_cast<std::streamsize>(size));
+            if (in.bad()) {
+                *what = "cannot read standard input";
+                return -1;
+            }
+            return in.gcount();
+        }
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0) return n;
+            if (errno == EINTR) continue;
+            *what = "cannot read '" + path + "': " + std::strerror(errno);
+            return -1;
+        }
+    };
+    const size_t size = o.type->table->size;
+    const RecordFn emit = [&out, size](const uint8_t* record) {
+        out.write(reinterpret_cast<const char*>(record), static_cast<std::streamsize>(size));
+    };
+    const bool ok = encodeRecords(*o.type->table, read, inputName(path), emit, error);
+    if (fd >= 0) ::close(fd);
+    return ok ? 0 : 2;
 }
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const std::string command = o.command->name;
-    if (command == "encode") {
-        std::string bytes;
-        if (!encodeRecords(o, in, &bytes, error)) return 2;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return 0;
-    }
+    if (command == "encode") return encodeFrom(o, in, out, error);
     if (command == "diff" && o.files[0] == "-" && o.files[1] == "-") {
         *error = "diff: standard input can be only one of the two files";
         return 2;

@@ -94,11 +94,11 @@ void offloadHeader(const uint8_t* record, std::vector<Finding>* out) {
     audio_offload_info_t info;
     std::memcpy(&info, record, sizeof(info));
     if (info.version != TAVREL_OFFLOAD_INFO_VERSION)
-        out->push_back({offsetof(audio_offload_info_t, version), "version",
+        out->push_back({offsetof(audio_offload_info_t, version), sizeof(info.version), "version",
                         "offload header version " + std::to_string(info.version) + ", not " +
                             std::to_string(TAVREL_OFFLOAD_INFO_VERSION)});
     if (info.size != TAVREL_OFFLOAD_INFO_SIZE)
-        out->push_back({offsetof(audio_offload_info_t, size), "size",
+        out->push_back({offsetof(audio_offload_info_t, size), sizeof(info.size), "size",
                         "offload header size " + std::to_string(info.size) + ", not " +
                             std::to_string(TAVREL_OFFLOAD_INFO_SIZE)});
 }
@@ -201,7 +201,22 @@ const Field kPortConfigFields[] = {
     RECORD(audio_port_config, gain, kGainConfig),
     UNION(audio_port_config, ext, kConfigArms, "type"),
 };
-const Table kPortConfig = table("audio_port_config", sizeof(audio_port_config), kPortConfigFields);
+// A mix arm's `purpose` means something only under the roles that carry it;
+// under any other the library's conversions drop it.
+void purposeOfRole(const uint8_t* record, std::vector<Finding>* out) {
+    audio_port_config config;
+    std::memcpy(&config, record, sizeof(config));
+    if (portArmOf(config.type) != PortArm::Mix || carriesPurpose(config.role) ||
+        config.ext.mix.purpose == 0)
+        return;
+    out->push_back({offsetof(audio_port_config, ext.mix.purpose), sizeof(config.ext.mix.purpose),
+                    "ext.mix.purpose",
+                    "purpose " + std::to_string(config.ext.mix.purpose) + " under role " +
+                        std::to_string(config.role) + ", which does not carry it"});
+}
+
+const Table kPortConfig =
+    table("audio_port_config", sizeof(audio_port_config), kPortConfigFields, purposeOfRole);
 
 // A port's own configuration describes the same port: the same type.
 void configTypeMatches(const uint8_t* record, std::vector<Finding>* out) {
@@ -210,7 +225,7 @@ void configTypeMatches(const uint8_t* record, std::vector<Finding>* out) {
     constexpr size_t kConfigType = offsetof(audio_port, config) + offsetof(audio_port_config, type);
     const uint64_t configType = loadUnsigned(record + kConfigType, sizeof(audio_port_type_t));
     if (configType != type)
-        out->push_back({kConfigType, "config.type",
+        out->push_back({kConfigType, sizeof(audio_port_type_t), "config.type",
                         "configuration type " + std::to_string(configType) +
                             " differs from port type " + std::to_string(type)});
 }

@@ -70,10 +70,12 @@ struct Field {
     size_t size() const { return width * entries; }
 };
 
-// What `check` reports: a field (its path from the record checked) and its
-// byte offset, both relative to that record, and what is wrong with it.
+// What `check` reports: a field (its path from the record checked) and the
+// bytes the finding is about, from `offset` (relative to that record) for
+// `size` bytes, and what is wrong with them.
 struct Finding {
     size_t offset;
+    size_t size;
     std::string field;
     std::string what;
 };

@@ -12,38 +12,78 @@
 namespace tavrel::records {
 namespace {
 
-// Bytes as characters U+0000..U+00FF in UTF-8.
-std::string latin1(const uint8_t* p, size_t size) {
+// Whether the bytes are UTF-8 that JSON carries as it stands: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(const uint8_t* p, size_t size) {
+    for (size_t i = 0; i < size;) {
+        const uint8_t c = p[i];
+        size_t n = 0;
+        uint32_t value = 0, least = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1, value = c & 0x1Fu, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, value = c & 0x0Fu, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, value = c & 0x07u, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (size - i <= n) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            value = value << 6 | (p[i + k] & 0x3Fu);
+        }
+        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// Printable ASCII as it stands, a backslash doubled (and, in `quoted`
+// text, a quote after a backslash), any other byte as \xHH.
+std::string escapedBytes(const uint8_t* p, size_t size, bool quoted) {
     std::string out;
     for (size_t i = 0; i < size; ++i) {
-        if (p[i] < 0x80) {
-            out += static_cast<char>(p[i]);
+        const uint8_t c = p[i];
+        if (c == '\\' || (quoted && c == '"')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
         } else {
-            out += static_cast<char>(0xC0 | (p[i] >> 6));
-            out += static_cast<char>(0x80 | (p[i] & 0x3F));
+            out += "\\x" + hexBytes(&c, 1);
         }
     }
     return out;
 }
 
-// The same, trailing zero bytes left out: a fixed field's text.
-std::string bytesAsText(const uint8_t* p, size_t size) {
+size_t withoutTrailingZeros(const uint8_t* p, size_t size) {
     while (size > 0 && p[size - 1] == 0) --size;
-    return latin1(p, size);
+    return size;
 }
 
-// JSON's string escapes, ASCII only: readable text shows its bytes exactly.
+// A text field's bytes in JSON: the text they spell when they are UTF-8,
+// otherwise {"bytes": "..."} with the bytes escaped; trailing zero bytes
+// are left out.
+Json textJson(const uint8_t* p, size_t size) {
+    size = withoutTrailingZeros(p, size);
+    if (isUtf8(p, size)) return std::string(reinterpret_cast<const char*>(p), size);
+    Json bytes = Json::object();
+    bytes["bytes"] = escapedBytes(p, size, false);
+    return bytes;
+}
+
+// The same for reading, in quotes: JSON's string escapes, ASCII only, or
+// the escaped bytes.
 std::string quoted(const uint8_t* p, size_t size) {
-    return Json(bytesAsText(p, size)).dump(-1, ' ', true);
-}
-
-// A key from the input as an error names it: as it stands when it is plain
-// printable ASCII, otherwise quoted with JSON's escapes, so that the error
-// stays one line whatever the key holds.
-std::string keyText(const std::string& key) {
-    for (const char c : key)
-        if (c < 0x20 || c > 0x7E) return Json(key).dump(-1, ' ', true);
-    return key;
+    size = withoutTrailingZeros(p, size);
+    if (isUtf8(p, size))
+        return Json(std::string(reinterpret_cast<const char*>(p), size)).dump(-1, ' ', true);
+    return "\"" + escapedBytes(p, size, true) + "\"";
 }
 
 std::string entryPath(const std::string& path, size_t i) {
@@ -224,12 +264,22 @@ Json valueJson(const Field& field, const uint8_t* p) {
     switch (field.kind) {
         case Kind::Name:
         case Kind::Chars:
-            return bytesAsText(p, field.width);
+            return textJson(p, field.width);
         case Kind::Padding:
             return hexBytes(p, field.width);
-        default:
-            if (field.isSigned) return loadSigned(p, field.width);
-            return loadUnsigned(p, field.width);
+        default: {
+            // Beyond 2^53 a double (as jq and JavaScript read numbers) is
+            // not exact: such values travel as their bits in hex.
+            constexpr uint64_t kExact = uint64_t{1} << 53;
+            const uint64_t bits = loadUnsigned(p, field.width);
+            if (field.isSigned) {
+                const int64_t value = loadSigned(p, field.width);
+                if (value > int64_t{kExact} || value < -int64_t{kExact}) return hexNumber(bits);
+                return value;
+            }
+            if (bits > kExact) return hexNumber(bits);
+            return bits;
+        }
     }
 }
 
@@ -248,7 +298,7 @@ Json listJson(const Field& field, const uint8_t* data, size_t entries) {
 
 // An interface vector's entries, or its text, all of it.
 Json heldJson(const Field& field, const Held& held) {
-    if (field.kind == Kind::Chars) return latin1(held.data, held.entries);
+    if (field.kind == Kind::Chars) return textJson(held.data, held.entries);
     return listJson(field, held.data, held.entries);
 }
 
@@ -385,28 +435,39 @@ class Encoder {
         return true;
     }
 
-    // Characters U+0000..U+00FF, one byte each; JSON strings arrive as
-    // valid UTF-8.
+    // A string's own bytes (JSON strings arrive as UTF-8), or the escaped
+    // bytes of {"bytes": "..."}.
     bool text(const Json& json, uint8_t* p, size_t width, const std::string& path) {
-        if (!json.is_string()) return fail(path, "is not a string");
-        const std::string& s = json.get_ref<const std::string&>();
-        size_t n = 0;
-        for (size_t i = 0; i < s.size(); ++n) {
-            const auto c = static_cast<uint8_t>(s[i]);
-            uint8_t byte = c;
-            if (c >= 0x80) {
-                if ((c & 0xFE) != 0xC2 || i + 1 >= s.size())
-                    return fail(path, "holds a character above U+00FF, which is no single byte");
-                byte =
-                    static_cast<uint8_t>((c & 0x03) << 6 | (static_cast<uint8_t>(s[i + 1]) & 0x3F));
-                i += 2;
-            } else {
-                ++i;
+        std::string bytes;
+        if (json.is_string()) {
+            bytes = json.get_ref<const std::string&>();
+        } else if (json.is_object() && json.size() == 1 && json.begin().key() == "bytes" &&
+                   json.begin()->is_string()) {
+            const std::string& s = json.begin()->get_ref<const std::string&>();
+            for (size_t i = 0; i < s.size(); ++i) {
+                const auto c = static_cast<uint8_t>(s[i]);
+                if (c < 0x20 || c >= 0x7F)
+                    return fail(path + ".bytes",
+                                "holds a character other than printable ASCII (write it \\xHH)");
+                if (c != '\\') {
+                    bytes += static_cast<char>(c);
+                } else if (i + 1 < s.size() && s[i + 1] == '\\') {
+                    bytes += '\\';
+                    ++i;
+                } else if (i + 3 < s.size() && s[i + 1] == 'x' && hexDigit(s[i + 2]) >= 0 &&
+                           hexDigit(s[i + 3]) >= 0) {
+                    bytes += static_cast<char>(hexDigit(s[i + 2]) << 4 | hexDigit(s[i + 3]));
+                    i += 3;
+                } else {
+                    return fail(path + ".bytes", "holds a backslash that is neither \\\\ nor \\xHH");
+                }
             }
-            if (n >= width)
-                return fail(path, "is longer than its " + std::to_string(width) + " bytes");
-            p[n] = byte;
+        } else {
+            return fail(path, "is neither a string nor {\"bytes\": \"...\"}");
         }
+        if (bytes.size() > width)
+            return fail(path, "is longer than its " + std::to_string(width) + " bytes");
+        std::memcpy(p, bytes.data(), bytes.size());
         return true;
     }
 
@@ -442,7 +503,7 @@ class Checker {
         if (table.rule != nullptr) {
             std::vector<Finding> local;
             table.rule(record, &local);
-            for (Finding& f : local) add(base + f.offset, prefix + f.field, f.what);
+            for (Finding& f : local) add(base + f.offset, f.size, prefix + f.field, f.what);
         }
         for (const Field& field : table) {
             const uint8_t* p = record + field.offset;
@@ -452,26 +513,26 @@ class Checker {
             switch (field.kind) {
                 case Kind::Role:
                     if (!knownRole(value))
-                        add(offset, path, "unknown role " + std::to_string(value));
+                        add(offset, field.width, path, "unknown role " + std::to_string(value));
                     break;
                 case Kind::Type:
                     if (!knownType(value))
-                        add(offset, path, "unknown type " + std::to_string(value));
+                        add(offset, field.width, path, "unknown type " + std::to_string(value));
                     break;
                 case Kind::Count: {
                     const Field* list = listOf(table, field);
                     if (list != nullptr && value > list->entries)
-                        add(offset, path,
+                        add(offset, field.width, path,
                             std::to_string(value) + " is above the capacity " +
                                 std::to_string(list->entries));
                     break;
                 }
                 case Kind::Name:
-                    if (std::memchr(p, 0, field.width) == nullptr)
-                        add(offset, path, "has no terminating zero byte");
+                    name(field, p, offset, path);
                     break;
                 case Kind::Padding:
-                    if (!allZero(p, field.width)) add(offset, path, "padding is not zero");
+                    if (!allZero(p, field.width))
+                        add(offset, field.width, path, "padding is not zero");
                     break;
                 case Kind::Union: {
                     const Arm* arm = selectedArm(table, field, record);
@@ -479,7 +540,7 @@ class Checker {
                     if (arm != nullptr)
                         this->record(*arm->table, p, offset, path + "." + arm->name + ".");
                     if (!allZero(p + rest, field.width - rest))
-                        add(offset + rest, path,
+                        add(offset + rest, field.width - rest, path,
                             arm != nullptr
                                 ? "bytes after the " + std::string(arm->name) + " arm are not zero"
                                 : "type " +
@@ -496,22 +557,44 @@ class Checker {
                     this->record(*field.record, p + i * field.width, offset + i * field.width,
                                  (field.isArray() ? entryPath(path, i) : path) + ".");
             }
-            if (field.count != nullptr) {
-                const size_t used = usedEntries(table, field, record);
-                for (size_t i = used; i < field.entries; ++i) {
-                    if (allZero(p + i * field.width, field.width)) continue;
-                    add(offset + i * field.width, entryPath(path, i),
-                        "entries beyond " + std::string(field.count) + " " + std::to_string(used) +
-                            " are not zero");
-                    break;
-                }
-            }
+            if (field.count != nullptr) beyondCount(table, field, record, offset, path);
         }
     }
 
   private:
-    void add(size_t offset, const std::string& field, const std::string& what) {
-        mOut->push_back({offset, field, what});
+    // The interface name ends at the first zero byte, so bytes after it do
+    // not survive the conversions; a name with no zero loses its last byte.
+    void name(const Field& field, const uint8_t* p, size_t offset, const std::string& path) {
+        const void* zero = std::memchr(p, 0, field.width);
+        if (zero == nullptr) {
+            add(offset, field.width, path, "has no terminating zero byte");
+            return;
+        }
+        size_t first = static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) + 1;
+        size_t end = field.width;
+        while (first < end && p[first] == 0) ++first;
+        while (end > first && p[end - 1] == 0) --end;
+        if (first < end)
+            add(offset + first, end - first, path, "bytes after its terminating zero are not zero");
+    }
+
+    // One finding a list, from its first non-zero entry beyond the count to
+    // the end of its last.
+    void beyondCount(const Table& table, const Field& field, const uint8_t* record,
+                     size_t offset, const std::string& path) {
+        const uint8_t* p = record + field.offset;
+        const size_t used = usedEntries(table, field, record);
+        size_t first = used, end = field.entries;
+        while (first < end && allZero(p + first * field.width, field.width)) ++first;
+        while (end > first && allZero(p + (end - 1) * field.width, field.width)) --end;
+        if (first < end)
+            add(offset + first * field.width, (end - first) * field.width, entryPath(path, first),
+                "entries beyond " + std::string(field.count) + " " + std::to_string(used) +
+                    " are not zero");
+    }
+
+    void add(size_t offset, size_t size, const std::string& field, const std::string& what) {
+        mOut->push_back({offset, size, field, what});
     }
 
     std::vector<Finding>* mOut;
@@ -615,6 +698,12 @@ void formatJson(const Json& json, size_t depth, std::string* out) {
 }
 
 }  // namespace
+
+std::string keyText(const std::string& key) {
+    for (const char c : key)
+        if (c < 0x20 || c > 0x7E) return Json(key).dump(-1, ' ', true);
+    return key;
+}
 
 std::string formatJson(const Json& json) {
     std::string out;

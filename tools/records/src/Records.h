@@ -28,10 +28,12 @@ using Json = nlohmann::ordered_json;
 std::string decodeText(const Table& table, const uint8_t* record);
 
 // Every byte of the record, in the shape encodeJson reads: numbers as
-// numbers, text as strings (one character U+0000..U+00FF a byte, trailing
-// zero bytes left out), fixed arrays up to their last non-zero entry (and at
-// least up to their count), padding and unused extension bytes as hex
-// strings, present only when not zero. An interface record's vectors and
+// numbers (64-bit ones beyond 2^53, which a double cannot hold, as "0x…"
+// strings of their bits), text as the string its bytes spell when they are
+// UTF-8 and otherwise as {"bytes": "…"} with \xHH escapes (trailing zero
+// bytes left out either way), fixed arrays up to their last non-zero entry
+// (and at least up to their count), padding and unused extension bytes as
+// hex strings, present only when not zero. An interface record's vectors and
 // text (Held fields) are written whole.
 Json decodeJson(const Table& table, const uint8_t* record);
 
@@ -39,9 +41,15 @@ Json decodeJson(const Table& table, const uint8_t* record);
 // with a newline at the end; only ASCII (JSON escapes for the rest).
 std::string formatJson(const Json& json);
 
+// A key from the input as an error names it: as it stands when it is plain
+// printable ASCII, otherwise quoted with JSON's escapes, so that the error
+// stays one line whatever the key holds.
+std::string keyText(const std::string& key);
+
 // Writes all `table.size` bytes at `out` from `json`: what `json` leaves out
 // is zero. Integers may also be written as "0x…" strings, taken as the bits
-// of the field. On an unknown field, a value out of its field's range, a list
+// of the field; text is a string's UTF-8 bytes or the escaped bytes of
+// {"bytes": "…"}. On an unknown field, a value out of its field's range, a list
 // longer than its capacity or a value of the wrong kind, returns false with
 // `*error` naming the field (`out` then holds a partial record).
 struct EncodeError {
@@ -51,10 +59,14 @@ struct EncodeError {
 bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error);
 
 // What lies outside the data model: counts above capacity, a name without a
-// zero byte, unknown roles and types, a port's configuration of another
-// type, an offload header other than the current one, padding and unused
-// extension bytes that are not zero, list entries beyond their counts that
-// are not zero (one finding a list, at its first such entry). In record order.
+// zero byte or with bytes after it that are not zero, unknown roles and
+// types, a port's configuration of another type, a mix `purpose` under a
+// role that does not carry it, an offload header other than the current
+// one, padding and unused extension bytes that are not zero, list entries
+// beyond their counts that are not zero (one finding a list, from its first
+// such entry to its last). Each finding's byte range covers every byte of
+// the record that the library's conversion to the interface form and back
+// changes for that reason. In record order.
 std::vector<Finding> check(const Table& table, const uint8_t* record);
 
 // One field (or array entry) whose bytes differ, with both values as

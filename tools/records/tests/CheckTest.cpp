@@ -10,7 +10,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "RoundTrip.h"
 #include "ToolTestSupport.h"
 
 namespace tavrel::records::testing {
@@ -46,29 +48,35 @@ struct PortCase {
 TEST(Check, FindsEachKindInAPortBuiltToHaveIt) {
     const PortCase cases[] = {
         {0, [](audio_port& p) { p.rate_count = 33; },
-         "rate_count (byte 140): 33 is above the capacity 32"},
+         "rate_count (bytes 140..143): 33 is above the capacity 32"},
         {0, [](audio_port& p) { p.mask_count = 40; },
-         "mask_count (byte 272): 40 is above the capacity 32"},
+         "mask_count (bytes 272..275): 40 is above the capacity 32"},
         {0, [](audio_port& p) { p.gain_count = 17; },
-         "gain_count (byte 536): 17 is above the capacity 16"},
+         "gain_count (bytes 536..539): 17 is above the capacity 16"},
         {0, [](audio_port& p) { std::memset(p.name, 'x', sizeof(p.name)); },
-         "name (byte 12): has no terminating zero byte"},
+         "name (bytes 12..139): has no terminating zero byte"},
         {0, [](audio_port& p) { p.role = static_cast<audio_port_role_t>(3); },
-         "role (byte 4): unknown role 3"},
+         "role (bytes 4..7): unknown role 3"},
         {0, [](audio_port& p) { p.config.role = static_cast<audio_port_role_t>(0x80000000); },
-         "config.role (byte 1056): unknown role 2147483648"},
+         "config.role (bytes 1056..1059): unknown role 2147483648"},
         {0, [](audio_port& p) { p.rates[31] = 1; },
-         "rates[31] (byte 268): entries beyond rate_count 4 are not zero"},
+         "rates[31] (bytes 268..271): entries beyond rate_count 4 are not zero"},
         {0, [](audio_port& p) { p.formats[1] = 6; },
-         "formats[1] (byte 412): entries beyond format_count 1 are not zero"},
+         "formats[1] (bytes 412..415): entries beyond format_count 1 are not zero"},
         {0, [](audio_port& p) { p.gains[2].ramp_max = 1; },
-         "gains[2] (byte 604): entries beyond gain_count 2 are not zero"},
+         "gains[2] (bytes 604..635): entries beyond gain_count 2 are not zero"},
         {1, [](audio_port& p) { p.config.type = TAVREL_PORT_TYPE_MIX; },
-         "config.type (byte 1060): configuration type 2 differs from port type 3"},
+         "config.type (bytes 1060..1063): configuration type 2 differs from port type 3"},
         {1, [](audio_port& p) { p.ext.device.address[31] = 1; },
-         "ext (byte 1268): bytes after the session arm are not zero"},
+         "ext (bytes 1268..1303): bytes after the session arm are not zero"},
         {1, [](audio_port& p) { p.config.ext.device.type = 1; },
-         "config.ext (byte 1228): bytes after the session arm are not zero"},
+         "config.ext (bytes 1228..1263): bytes after the session arm are not zero"},
+        {0, [](audio_port& p) { p.name[100] = 'x'; },
+         "name (byte 112): bytes after its terminating zero are not zero"},
+        {0, [](audio_port& p) { p.name[20] = 'a', p.name[30] = 'b'; },
+         "name (bytes 32..42): bytes after its terminating zero are not zero"},
+        {0, [](audio_port& p) { p.rates[5] = 1, p.rates[9] = 2; },
+         "rates[5] (bytes 164..183): entries beyond rate_count 4 are not zero"},
     };
     for (const PortCase& c : cases)
         expectOneFinding<audio_port>("port", c.index, c.change, c.finding);
@@ -77,33 +85,74 @@ TEST(Check, FindsEachKindInAPortBuiltToHaveIt) {
 TEST(Check, FindsEachKindInTheSmallerRecords) {
     expectOneFinding<audio_port_config>(
         "port-config", 3, [](audio_port_config& c) { c.type = static_cast<audio_port_type_t>(9); },
-        "type (byte 8): unknown type 9");
+        "type (bytes 8..11): unknown type 9");
     expectOneFinding<audio_port_config>(
         "port-config", 3, [](audio_port_config& c) { c.ext.session.session = 5; },
-        "ext (byte 172): type 0 selects no arm, and the bytes are not zero");
+        "ext (bytes 172..211): type 0 selects no arm, and the bytes are not zero");
     expectOneFinding<audio_port_config>(
         "port-config", 1, [](audio_port_config& c) { c.ext.device.address[12] = 'x'; },
-        "ext (byte 184): bytes after the mix arm are not zero");
+        "ext (bytes 184..211): bytes after the mix arm are not zero");
+    expectOneFinding<audio_port_config>(
+        "port-config", 1,
+        [](audio_port_config& c) { c.role = static_cast<audio_port_role_t>(0); },
+        "ext.mix.purpose (bytes 180..183): purpose 1 under role 0, which does not carry it");
+    expectOneFinding<audio_port_config>(
+        "port-config", 1,
+        [](audio_port_config& c) { c.role = static_cast<audio_port_role_t>(7); },
+        "role (bytes 4..7): unknown role 7\n"
+        "record 0, ext.mix.purpose (bytes 180..183): purpose 1 under role 7, which does not "
+        "carry it");
     expectOneFinding<audio_offload_info_t>(
         "offload", 0, [](audio_offload_info_t& o) { o.version = 2; },
-        "version (byte 0): offload header version 2, not 1");
+        "version (bytes 0..1): offload header version 2, not 1");
     expectOneFinding<audio_offload_info_t>(
         "offload", 0, [](audio_offload_info_t& o) { o.size = 40; },
-        "size (byte 2): offload header size 40, not 48");
+        "size (bytes 2..3): offload header size 40, not 48");
     expectOneFinding<audio_offload_info_t>(
         "offload", 1, [](audio_offload_info_t& o) { o.pad0_[1] = 1; },
-        "pad0_ (byte 34): padding is not zero");
+        "pad0_ (bytes 34..35): padding is not zero");
     expectOneFinding<audio_config>(
         "config", 0, [](audio_config& c) { c.offload.version = 0; },
-        "offload.version (byte 16): offload header version 0, not 1");
+        "offload.version (bytes 16..17): offload header version 0, not 1");
     expectOneFinding<audio_config>(
         "config", 0, [](audio_config& c) { c.offload.pad0_[0] = 0xEE; },
-        "offload.pad0_ (byte 50): padding is not zero");
+        "offload.pad0_ (bytes 50..51): padding is not zero");
     expectOneFinding<audio_config>(
-        "config", 1, [](audio_config& c) { c.pad0_ = 1; }, "pad0_ (byte 12): padding is not zero");
+        "config", 1, [](audio_config& c) { c.pad0_ = 1; }, "pad0_ (bytes 12..15): padding is not zero");
     expectOneFinding<audio_config>(
         "config", 1, [](audio_config& c) { c.pad1_ = 0xEEEEEEEE; },
-        "pad1_ (byte 68): padding is not zero");
+        "pad1_ (bytes 68..71): padding is not zero");
+}
+
+// Every byte that the library's round trip (legacy -> interface -> legacy)
+// changes lies in a finding: checked on each golden record with each of its
+// bytes changed in turn, and on the sample file.
+TEST(Check, AFindingCoversEveryByteTheRoundTripChanges) {
+    for (const RecordType& type : kRecordTypes) {
+        SCOPED_TRACE(type.option);
+        const std::string all =
+            encode(type.option, readFile(testsPath("records/") + type.option + ".json"));
+        const size_t size = type.table->size;
+        for (size_t at = 0; at + size <= all.size(); at += size) {
+            std::vector<uint8_t> record(all.begin() + static_cast<std::ptrdiff_t>(at),
+                                        all.begin() + static_cast<std::ptrdiff_t>(at + size));
+            for (size_t k = 0; k < size; ++k) {
+                for (const uint8_t value : {uint8_t{0x01}, uint8_t{0xA5}}) {
+                    const uint8_t was = record[k];
+                    record[k] = value;
+                    EXPECT_EQ(oracle::unexplainedChanges(type, record.data()), "")
+                        << "record at " << at << ", byte " << k << " set to " << int{value};
+                    record[k] = was;
+                }
+            }
+        }
+    }
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const RecordType& port = *findRecordType("port");
+    for (size_t at = 0; at + port.table->size <= sample.size(); at += port.table->size)
+        EXPECT_EQ(oracle::unexplainedChanges(
+                      port, reinterpret_cast<const uint8_t*>(sample.data() + at)),
+                  "");
 }
 
 TEST(Check, FindsNothingInCleanRecords) {
@@ -124,12 +173,15 @@ TEST(Check, ReportsWhatTheReusedMemoryRecordHolds) {
     const Result r = runTool({"check", "--type", "port", projectPath("examples/sample-ports.bin")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
-              "record 2, rates[2] (byte 152): entries beyond rate_count 2 are not zero\n"
-              "record 2, masks[1] (byte 280): entries beyond mask_count 1 are not zero\n"
-              "record 2, formats[1] (byte 412): entries beyond format_count 1 are not zero\n"
-              "record 2, gains[0] (byte 540): entries beyond gain_count 0 are not zero\n"
-              "record 2, config.ext (byte 1236): bytes after the mix arm are not zero\n"
-              "record 2, ext (byte 1276): bytes after the mix arm are not zero\n");
+              "record 2, name (bytes 24..139): bytes after its terminating zero are not zero\n"
+              "record 2, rates[2] (bytes 152..271): entries beyond rate_count 2 are not zero\n"
+              "record 2, masks[1] (bytes 280..403): entries beyond mask_count 1 are not zero\n"
+              "record 2, formats[1] (bytes 412..535): entries beyond format_count 1 are not zero\n"
+              "record 2, gains[0] (bytes 540..1051): entries beyond gain_count 0 are not zero\n"
+              "record 2, config.ext.mix.purpose (bytes 1232..1235): purpose 4008636142 under role "
+              "0, which does not carry it\n"
+              "record 2, config.ext (bytes 1236..1263): bytes after the mix arm are not zero\n"
+              "record 2, ext (bytes 1276..1303): bytes after the mix arm are not zero\n");
 }
 
 }  // namespace

@@ -80,6 +80,24 @@ TEST_F(Diff, ComparesArmsOfDifferentTypesWhole) {
         "\"04000080626f74746f6d0000000000000000000000000000000000000000000000000000\"}\n");
 }
 
+// Arms of the same type: the arm field by field, then the bytes after it,
+// which a difference covers as well.
+TEST_F(Diff, ComparesTheBytesAfterAMatchingArm) {
+    audio_port session;
+    std::memcpy(&session, mPorts.data() + sizeof(audio_port), sizeof(session));
+    ASSERT_EQ(session.type, TAVREL_PORT_TYPE_SESSION);
+    audio_port changed = session;
+    changed.ext.device.address[31] = 'z';
+    changed.config.ext.device.type = 7;
+    const Result r = against(mPorts.substr(0, sizeof(audio_port)) + bytesOf(changed));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "record 1, config.ext after the session arm (bytes 1228..1263): " +
+                         std::string(72, '0') + " -> 07" + std::string(70, '0') +
+                         "\n"
+                         "record 1, ext after the session arm (bytes 1268..1303): " +
+                         std::string(72, '0') + " -> " + std::string(70, '0') + "7a\n");
+}
+
 TEST_F(Diff, InputsOfDifferentLengthDiffer) {
     const Result r = against(mPorts.substr(0, sizeof(audio_port)));
     EXPECT_EQ(r.status, 1);

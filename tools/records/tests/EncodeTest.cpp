@@ -5,9 +5,13 @@
 
 #include <tavrel/audio/RuvoUtils.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "Encode.h"
+#include "Records.h"
 #include "ToolTestSupport.h"
 
 namespace tavrel::records::testing {
@@ -58,18 +62,171 @@ TEST(Encode, AcceptsTheEdgesOfEachWidth) {
         INT64_MAX);
 }
 
-TEST(Encode, TextIsOneByteACharacter) {
+TEST(Encode, ANameMayFillItsField) {
     const std::string name(128, 'n');
     const auto full = encoded<audio_port>("port", "{\"name\": \"" + name + "\"}");
-    EXPECT_EQ(std::memcmp(full.name, name.data(), 128), 0)
-        << "a name may fill its field (check reports it)";
-    const auto latin = encoded<audio_port>("port", R"({"name": "caf\u00e9\u0000\u00ff"})");
-    EXPECT_EQ(std::memcmp(latin.name, "caf\xE9\0\xFF\0", 7), 0);
+    EXPECT_EQ(std::memcmp(full.name, name.data(), 128), 0) << "check reports it";
+}
+
+// Text that is UTF-8 travels as that text; any other bytes as
+// {"bytes": "..."} with each byte outside printable ASCII as \xHH. Either
+// way decode then encode gives the bytes back, and the text form shows them
+// in quotes.
+TEST(Encode, TextIsUtf8OrItsEscapedBytes) {
+    const struct {
+        std::string bytes;  // of the name, before its zero
+        std::string json;   // its value in decode --format json
+        std::string text;   // as decode shows it
+    } cases[] = {
+        {"K\xC3\xBC" "che", "\"K\\u00fcche\"", "\"K\\u00fcche\""},
+        {"\xF0\x9F\x8E\xB5 a\\b\"", "\"\\ud83c\\udfb5 a\\\\b\\\"\"",
+         "\"\\ud83c\\udfb5 a\\\\b\\\"\""},
+        {"K\xFC" "che", R"({"bytes":"K\\xfcche"})", R"("K\xfcche")"},
+        {"a\\b\"\xFF", R"({"bytes":"a\\\\b\"\\xff"})", R"("a\\b\"\xff")"},
+        {"\xC0\x80", R"({"bytes":"\\xc0\\x80"})", R"("\xc0\x80")"},          // overlong
+        {"\xED\xA0\x80", R"({"bytes":"\\xed\\xa0\\x80"})", R"("\xed\xa0\x80")"},  // surrogate
+        {"\xF4\x90\x80\x80", R"({"bytes":"\\xf4\\x90\\x80\\x80"})",
+         R"("\xf4\x90\x80\x80")"},                                               // above U+10FFFF
+        {"ok\xE2\x82", R"({"bytes":"ok\\xe2\\x82"})", R"("ok\xe2\x82")"},       // cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        audio_port port{};
+        std::memcpy(port.name, c.bytes.data(), c.bytes.size());
+        const std::string raw = bytesOf(port);
+        const Result json = runTool({"decode", "--type", "port", "--format", "json"}, raw);
+        ASSERT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ(Json::parse(json.out)[0]["name"].dump(-1, ' ', true), c.json);
+        EXPECT_EQ(encode("port", json.out), raw);
+        const Result text = runTool({"decode", "--type", "port"}, raw);
+        EXPECT_NE(text.out.find("  name" + std::string(28, ' ') + c.text + "\n"),
+                  std::string::npos)
+            << text.out;
+    }
+}
+
+// Numbers as a reader of doubles (jq, JavaScript) leaves them: integers
+// beyond 2^53 rounded to the nearest double.
+void throughDoubles(Json* json) {
+    if (json->is_structured()) {
+        for (Json& item : *json) throughDoubles(&item);
+    } else if (json->is_number_integer()) {
+        const auto rounded = static_cast<double>(json->get<int64_t>());
+        if (rounded >= -0x1p63 && rounded < 0x1p63) *json = static_cast<int64_t>(rounded);
+    }
+}
+
+// 64-bit values beyond 2^53 leave as hex strings, so that they come back
+// exact from a reader of doubles; smaller ones stay numbers.
+TEST(Encode, WideValuesSurviveAReaderOfDoubles) {
+    constexpr int64_t kExact = int64_t{1} << 53;
+    const struct {
+        int64_t duration;
+        const char* json;
+    } cases[] = {
+        {kExact, "9007199254740992"},
+        {kExact + 1, "\"0x20000000000001\""},
+        {-kExact, "-9007199254740992"},
+        {-kExact - 1, "\"0xffdfffffffffffff\""},
+        {INT64_MAX, "\"0x7fffffffffffffff\""},
+        {INT64_MIN, "\"0x8000000000000000\""},
+        {-1, "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        audio_config config{};
+        config.offload.duration = c.duration;
+        const std::string raw = bytesOf(config);
+        for (const bool interface : {false, true}) {
+            std::vector<std::string> args = {"decode", "--type", "config", "--format", "json"};
+            if (interface) args.push_back("--interface");
+            const Result r = runTool(args, raw);
+            ASSERT_EQ(r.status, 0) << r.err;
+            Json json = Json::parse(r.out);
+            EXPECT_EQ(json[0]["offload"]["duration"].dump(), c.json);
+            if (interface) continue;
+            throughDoubles(&json);
+            EXPECT_EQ(encode("config", json.dump()), raw);
+        }
+    }
 }
 
 TEST(Encode, OneRecordOrAList) {
     EXPECT_EQ(encode("uuid", R"({"time_low": 1})").size(), 16u);
     EXPECT_EQ(encode("uuid", R"([{"time_low": 1}, {}, {}])").size(), 48u);
+}
+
+// The records of each type's test file, as a list, as JSON Lines (what
+// `jq -c '.[]'` writes) and as indented objects one after the other (what
+// `jq '.[]'` writes), give the same bytes.
+TEST(Encode, JsonLinesAndConcatenatedObjectsReadAsTheList) {
+    for (const RecordType& type : kRecordTypes) {
+        SCOPED_TRACE(type.option);
+        const std::string bytes =
+            encode(type.option, readFile(testsPath("records/") + type.option + ".json"));
+        const Json list = Json::parse(runTool({"decode", "--type", type.option, "--format",
+                                               "json"},
+                                              bytes)
+                                          .out);
+        ASSERT_GE(list.size(), 2u);
+        std::string lines, objects;
+        for (const Json& record : list) {
+            lines += record.dump() + "\n";
+            objects += formatJson(record);
+        }
+        EXPECT_EQ(encode(type.option, lines), bytes);
+        EXPECT_EQ(encode(type.option, objects), bytes);
+        lines.pop_back();  // a last line without its newline
+        EXPECT_EQ(encode(type.option, lines), bytes);
+    }
+}
+
+// Input in pieces of one line each: every record is handed out as soon as
+// its line is read, before the next line is asked for.
+TEST(Encode, HandsOutEachRecordBeforeReadingOn) {
+    constexpr size_t kLines = 20000;
+    size_t fed = 0, emitted = 0;
+    const ReadFn read = [&](char* buffer, size_t size, std::string*) -> std::ptrdiff_t {
+        if (fed == kLines) return 0;
+        const std::string line = "{\"time_low\": " + std::to_string(fed++) + "}\n";
+        EXPECT_LE(line.size(), size);
+        std::memcpy(buffer, line.data(), line.size());
+        return static_cast<std::ptrdiff_t>(line.size());
+    };
+    const RecordFn emit = [&](const uint8_t* record) {
+        audio_uuid_s uuid;
+        std::memcpy(&uuid, record, sizeof(uuid));
+        EXPECT_EQ(uuid.time_low, emitted);
+        ++emitted;
+        EXPECT_LE(fed, emitted + 1) << "records are held back while the input is read";
+    };
+    std::string error;
+    EXPECT_TRUE(encodeRecords(*findRecordType("uuid")->table, read, "input", emit, &error))
+        << error;
+    EXPECT_EQ(emitted, kLines);
+}
+
+// A record whose text has no end is refused once it is longer than any
+// record can be, after reading little more than that: memory does not grow
+// with the input.
+TEST(Encode, StopsReadingARecordWithNoEnd) {
+    constexpr size_t kAvailable = size_t{32} << 20;
+    size_t fed = 0;
+    const ReadFn read = [&](char* buffer, size_t size, std::string*) -> std::ptrdiff_t {
+        const std::string start = "{\"name\": \"";
+        const size_t n = std::min(size, kAvailable - fed);
+        for (size_t i = 0; i < n; ++i)
+            buffer[i] = fed + i < start.size() ? start[fed + i] : 'n';
+        fed += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    std::string error;
+    EXPECT_FALSE(encodeRecords(
+        *findRecordType("port")->table, read, "input", [](const uint8_t*) {}, &error));
+    EXPECT_EQ(error,
+              "input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of JSON, "
+              "more than any record needs");
+    EXPECT_LT(fed, size_t{2} << 20);
 }
 
 }  // namespace

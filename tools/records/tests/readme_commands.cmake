@@ -15,7 +15,7 @@ endif()
 # The third record is a port left in reused memory: check reports it.
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} check --type port ${SAMPLE}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 1 OR NOT out MATCHES "^record 2, rates\\[2\\] \\(byte 152\\)" OR out MATCHES "record [01],")
+if(NOT rc EQUAL 1 OR NOT out MATCHES "^record 2, name \\(bytes 24..139\\): bytes after its terminating zero" OR out MATCHES "record [01],")
     message(FATAL_ERROR "check: status ${rc}\n${out}${err}")
 endif()
 
