@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "Escape.h"
 #include "Hex.h"
 #include "Interface.h"
 
@@ -35,15 +36,6 @@ std::string bytesAsText(const uint8_t* p, size_t size) {
 // JSON's string escapes, ASCII only: readable text shows its bytes exactly.
 std::string quoted(const uint8_t* p, size_t size) {
     return Json(bytesAsText(p, size)).dump(-1, ' ', true);
-}
-
-// A key from the input as an error names it: as it stands when it is plain
-// printable ASCII, otherwise quoted with JSON's escapes, so that the error
-// stays one line whatever the key holds.
-std::string keyText(const std::string& key) {
-    for (const char c : key)
-        if (c < 0x20 || c > 0x7E) return Json(key).dump(-1, ' ', true);
-    return key;
 }
 
 std::string entryPath(const std::string& path, size_t i) {
@@ -291,7 +283,7 @@ class Encoder {
                         "is not an object");
         for (const auto& item : json.items())
             if (table.find(item.key()) == nullptr)
-                return fail(prefix + keyText(item.key()), "is not a field of " + std::string(table.name));
+                return fail(prefix + shown(item.key()), "is not a field of " + std::string(table.name));
         for (const Field& field : table) {
             const auto it = json.find(field.name);
             if (it == json.end()) continue;
@@ -343,7 +335,7 @@ class Encoder {
                     return false;
             } else {
                 const std::string type = std::to_string(fieldValue(table, record, field.selector));
-                return fail(path + "." + keyText(item.key()),
+                return fail(path + "." + shown(item.key()),
                             arm != nullptr ? "is not the arm " + std::string(arm->name) + " that " +
                                                  field.selector + " " + type + " selects"
                                            : "is not an arm: " + std::string(field.selector) + " " +
