@@ -437,26 +437,29 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         err << kProgram << ": " << message << '\n';
         return 2;
     };
+    // Whatever was written, a write that failed is the error to report.
+    const auto done = [&](int status, const std::string& error) {
+        out.flush();
+        if (!out) return fail(writeFailure(out));
+        if (status == 2) return fail(error);
+        return status;
+    };
     if (args.empty()) return fail("no command (decode, check, encode or diff); see --help");
     if (args[0] == "--help" || args[0] == "-h") {
         out << toolHelp();
-        return 0;
+        return done(0, "");
     }
     Options options;
     std::string error;
     if (!parseOptions(args, &options, &error)) return fail(error);
     if (options.help) {
         out << options.command->help;
-        return 0;
+        return done(0, "");
     }
     // Output goes out as it is made. An input that is bad as a whole (where
     // its size is known) is refused before any; a fault found later ends
-    // the output where it is, with the error. A failed write is an error.
-    const int status = runCommand(options, in, out, &error);
-    out.flush();
-    if (!out) return fail(writeFailure(out));
-    if (status == 2) return fail(error);
-    return status;
+    // the output where it is, with the error.
+    return done(runCommand(options, in, out, &error), error);
 }
 
 }  // namespace tavrel::records

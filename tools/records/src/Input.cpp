@@ -137,7 +137,15 @@ public:
                 continue;
             }
             if (mDone) break;
-            if (!nextLine(error)) return -1;
+            if (!nextLine(&mFault)) {
+                // The bytes before the fault first; the fault on the next call.
+                mDone = true;
+                break;
+            }
+        }
+        if (done == 0 && !mFault.empty()) {
+            *error = mFault;
+            return -1;
         }
         return static_cast<long>(done);
     }
@@ -180,6 +188,7 @@ private:
     size_t mTextAt = 0, mLine = 0, mBytesAt = 0, mPatternAt = 0;
     uint64_t mRepeat = 0;
     bool mRawEnd = false, mDone = false;
+    std::string mFault;
 };
 
 }  // namespace
@@ -263,17 +272,20 @@ bool RecordReader::open(std::string* error) {
 const uint8_t* RecordReader::next(std::string* error) {
     const size_t size = mSettings.size;
     if (mAt + size > mHeld) {
-        if (mEnd) return nullptr;
+        if (mEnd) {
+            *error = mPending;
+            return nullptr;
+        }
         // Read a block, or at most what --count still needs.
         uint64_t want = mBlock.size() / size;
         if (mSettings.count) want = std::min(want, *mSettings.count - mIndex);
         mHeld = mAt = 0;
         while (mHeld < want * size) {
-            const long n = mSource->read(mBlock.data() + mHeld, want * size - mHeld, error);
+            const long n = mSource->read(mBlock.data() + mHeld, want * size - mHeld, &mPending);
             if (n < 0) {
-                if (error->rfind("bad hex", 0) == 0) *error = mName + ": " + *error;
+                if (mPending.rfind("bad hex", 0) == 0) mPending = mName + ": " + mPending;
                 mEnd = true;
-                return nullptr;
+                break;
             }
             if (n == 0) {
                 mEnd = true;
@@ -283,8 +295,14 @@ const uint8_t* RecordReader::next(std::string* error) {
         }
         mRead += mHeld;
         if (mSettings.count && mIndex + mHeld / size == *mSettings.count) mEnd = true;
-        if (mEnd && refuse(mRead, mHeld < want * size, error)) return nullptr;
-        if (mHeld < size) return nullptr;
+        if (mEnd && mPending.empty()) refuse(mRead, mHeld < want * size, &mPending);
+        // The whole records before a fault go out first; the fault is
+        // reported after them.
+        mHeld -= mHeld % size;
+        if (mHeld < size) {
+            *error = mPending;
+            return nullptr;
+        }
     }
     const uint8_t* record = mBlock.data() + mAt;
     mAt += size;

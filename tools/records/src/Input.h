@@ -51,7 +51,8 @@ public:
     // written for an input that is bad as a whole.
     bool open(std::string* error);
     // The next record (`size` bytes, valid until the next call), or nullptr
-    // after the last one or on an error, which sets `*error`.
+    // after the last one or on an error, which sets `*error`. The records
+    // read before a fault are given out before it.
     const uint8_t* next(std::string* error);
     // Of the record next() returned last: its index, and its first byte's
     // place in the input.
@@ -74,6 +75,7 @@ private:
     size_t mHeld = 0, mAt = 0;  // bytes in mBlock, and the next record's place
     uint64_t mIndex = 0, mRead = 0;
     bool mEnd = false;
+    std::string mPending;  // the fault next() reports after the records it holds
 };
 
 }  // namespace tavrel::records
