@@ -25,7 +25,8 @@ std::string sourceName(const std::string& path) {
 
 class FdSource : public Source {
 public:
-    FdSource(int fd, std::string path) : mFd(fd), mPath(std::move(path)) {
+    FdSource(int fd, std::string path, bool owned = true)
+        : mFd(fd), mPath(std::move(path)), mOwned(owned) {
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
             const off_t at = ::lseek(fd, 0, SEEK_CUR);
@@ -33,7 +34,9 @@ public:
                 mRemaining = static_cast<uint64_t>(st.st_size - at);
         }
     }
-    ~FdSource() override { ::close(mFd); }
+    ~FdSource() override {
+        if (mOwned) ::close(mFd);
+    }
 
     long read(uint8_t* p, size_t size, std::string* error) override {
         for (;;) {
@@ -43,7 +46,8 @@ public:
                 return static_cast<long>(n);
             }
             if (errno == EINTR) continue;
-            *error = "cannot read " + named(mPath) + ": " + std::strerror(errno);
+            *error = "cannot read " + (mPath == "-" ? std::string("standard input") : named(mPath)) +
+                     ": " + std::strerror(errno);
             return -1;
         }
     }
@@ -64,6 +68,7 @@ public:
 private:
     int mFd;
     std::string mPath;
+    bool mOwned;
     std::optional<uint64_t> mRemaining;  // a regular file's
 };
 
@@ -206,8 +211,24 @@ int64_t Source::skip(uint64_t size, std::string* error) {
     return static_cast<int64_t>(done);
 }
 
+FdReader::int_type FdReader::underflow() {
+    for (;;) {
+        const ssize_t n = ::read(mFd, mBuffer, sizeof(mBuffer));
+        if (n > 0) {
+            setg(mBuffer, mBuffer, mBuffer + n);
+            return traits_type::to_int_type(mBuffer[0]);
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return traits_type::eof();
+    }
+}
+
 std::unique_ptr<Source> openSource(const std::string& path, std::istream& in, std::string* error) {
-    if (path == "-") return std::make_unique<StreamSource>(in);
+    if (path == "-") {
+        if (const auto* reader = dynamic_cast<const FdReader*>(in.rdbuf()))
+            return std::make_unique<FdSource>(reader->fd(), path, false);
+        return std::make_unique<StreamSource>(in);
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = "cannot open " + named(path) + ": " + std::strerror(errno);

@@ -9,6 +9,7 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,22 @@ public:
     virtual int64_t skip(uint64_t size, std::string* error);
     // The bytes left, where the input knows them (a regular file, a string).
     virtual std::optional<uint64_t> remaining() { return std::nullopt; }
+};
+
+// Standard input as the program gets it: a stream over a file descriptor,
+// which openSource() reads directly, so that it can tell a regular file
+// (whose size it knows and in which it seeks) from a pipe or a device.
+class FdReader : public std::streambuf {
+public:
+    explicit FdReader(int fd) : mFd(fd) {}
+    int fd() const { return mFd; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    int mFd;
+    char mBuffer[1 << 16];
 };
 
 // Opens `path` ("-" is `in`); nullptr with `*error` when it cannot be opened.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Cli.h"
+#include "Input.h"
 #include "Output.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
         // Standard output through a writer that keeps why a write failed.
         tavrel::records::FdWriter writer(1, "standard output");
         std::ostream out(&writer);
-        return tavrel::records::run(args, std::cin, out, std::cerr);
+        tavrel::records::FdReader reader(0);
+        std::istream in(&reader);
+        return tavrel::records::run(args, in, out, std::cerr);
     } catch (const std::bad_alloc&) {
         std::cerr << "tavrel-audio-records: out of memory\n";
         return 2;
