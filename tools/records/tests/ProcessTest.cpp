@@ -35,7 +35,7 @@ struct Child {
 Child runProgram(const std::vector<std::string>& args, const char* in, const char* out) {
     std::vector<std::string> words;
     for (const char* at = TAVREL_RECORDS_EMULATOR; *at != '\0';) {
-        const char* end = std::strchr(at, ';');
+        const char* end = std::strchr(at, '|');
         words.emplace_back(at, end == nullptr ? std::strlen(at) : static_cast<size_t>(end - at));
         at = end == nullptr ? at + std::strlen(at) : end + 1;
     }
@@ -95,27 +95,32 @@ protected:
 constexpr long kLimitKiB = 32 * 1024;
 
 TEST_F(Process, PeakMemoryDoesNotGrowWithTheInput) {
-    // 3 GiB natively; under an emulator, which runs the program some twenty
-    // times slower, 512 MiB: still sixteen times the limit.
+    // A 3 GiB file, beyond what 32-bit file offsets reach. Natively check
+    // reads all of it; under an emulator, which runs the program some twenty
+    // times slower, the first 512 MiB of it: still sixteen times the limit.
     const bool emulated = std::strlen(TAVREL_RECORDS_EMULATOR) != 0;
-    const uint64_t size = emulated ? uint64_t{512} << 20 : uint64_t{3} << 30;
-    const std::string file = sparse(size);
-    const std::string last = std::to_string((size + 1303) / 1304 * 1304 - 1304);
+    const std::string file = sparse(uint64_t{3} << 30);
+    const uint64_t records = ((uint64_t{3} << 30) + 1303) / 1304;
+    std::vector<std::string> check = {"check", "--type", "port", file};
+    if (emulated) check.insert(check.end() - 1, {"--count", std::to_string((512 << 20) / 1304)});
     const struct {
         std::vector<std::string> args;
         const char* in;
-        int status;
     } runs[] = {
-        {{"check", "--type", "port", file}, "/dev/null", 0},
-        {{"decode", "--type", "port", "--count", "1"}, "/dev/zero", 0},
-        {{"decode", "--type", "port", "--format", "jsonl", "--count", "1000"}, "/dev/zero", 0},
-        {{"decode", "--type", "port", "--offset", last, file}, "/dev/null", 0},
+        {check, "/dev/null"},
+        {{"decode", "--type", "port", "--count", "1"}, "/dev/zero"},
+        {{"decode", "--type", "port", "--format", "jsonl", "--count", "1000"}, "/dev/zero"},
+        // Some 250 MB of text out, written as it is made.
+        {{"decode", "--type", "port", "--count", "100000", file}, "/dev/null"},
+        // The last record, sought rather than read to.
+        {{"decode", "--type", "port", "--offset", std::to_string((records - 1) * 1304), file},
+         "/dev/null"},
     };
     for (const auto& run : runs) {
         const Child child = runProgram(run.args, run.in, "/dev/null");
         ASSERT_TRUE(WIFEXITED(child.status)) << run.args[0] << " " << child.err;
-        EXPECT_EQ(WEXITSTATUS(child.status), run.status) << run.args[0] << " " << child.err;
-        EXPECT_LT(child.peakKiB, kLimitKiB) << run.args[0] << " " << run.args.back();
+        EXPECT_EQ(WEXITSTATUS(child.status), 0) << run.args[0] << " " << child.err;
+        EXPECT_LT(child.peakKiB, kLimitKiB) << run.args[0] << " " << run.args[3];
     }
 }
 

@@ -24,6 +24,8 @@ namespace {
 
 // A seekable input of `size` bytes, all `fill`, that holds none of them:
 // counts what is read from it, one byte a call, so that no read ahead hides.
+// It ends after 1 MiB read, so that a reader that reads what it should
+// seek fails at once instead of running for hours.
 class Endless : public std::streambuf {
 public:
     Endless(uint64_t size, char fill) : mSize(size), mFill(fill) {}
@@ -31,7 +33,7 @@ public:
 
 protected:
     int_type underflow() override {
-        if (mAt >= mSize) return traits_type::eof();
+        if (mAt >= mSize || mRead >= (uint64_t{1} << 20)) return traits_type::eof();
         mByte = mFill;
         setg(&mByte, &mByte, &mByte + 1);
         ++mAt;
