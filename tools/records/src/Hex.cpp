@@ -354,15 +354,15 @@ bool HexLines::cArray(std::string_view line, size_t number, std::string* error) 
         // "unsigned int NAME_len = N;", which xxd -i writes after the array.
         const size_t eq = t.find(" = ");
         uint64_t length = 0;
-        bool number_ok = eq != std::string_view::npos && t.size() > eq + 4 && t.back() == ';';
-        if (number_ok) {
+        bool numberOk = eq != std::string_view::npos && t.size() > eq + 4 && t.back() == ';';
+        if (numberOk) {
             const std::string_view digits = t.substr(eq + 3, t.size() - eq - 4);
-            number_ok = !digits.empty() && digits.size() <= 19 &&
+            numberOk = !digits.empty() && digits.size() <= 19 &&
                         std::all_of(digits.begin(), digits.end(),
                                     [](char c) { return c >= '0' && c <= '9'; });
             for (const char c : digits) length = length * 10 + static_cast<uint64_t>(c - '0');
         }
-        if (!number_ok || t.find("_len") == std::string_view::npos) {
+        if (!numberOk || t.find("_len") == std::string_view::npos) {
             *error = lineError(number, "data after the line that ends the dump");
             return false;
         }

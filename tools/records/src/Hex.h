@@ -64,7 +64,6 @@ private:
     uint64_t mNext = 0;             // the address that follows on
     uint64_t mTotal = 0;            // bytes read
     bool mRepeat = false, mEnded = false, mDeclared = false, mClosed = false;
-    bool mLengthChecked = false;
 };
 
 // The whole of `text` through HexLines. Output beyond `maxBytes` (reached
