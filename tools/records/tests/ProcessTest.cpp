@@ -94,6 +94,21 @@ protected:
 
 constexpr long kLimitKiB = 32 * 1024;
 
+// A sanitizer's shadow memory and quarantine are part of the program's
+// resident size there, and grow with what it has freed: its peak says
+// nothing about the program's own, so only the statuses are checked.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(Process, PeakMemoryDoesNotGrowWithTheInput) {
     // A 3 GiB file, beyond what 32-bit file offsets reach. Natively check
     // reads all of it; under an emulator, which runs the program some twenty
@@ -120,7 +135,9 @@ TEST_F(Process, PeakMemoryDoesNotGrowWithTheInput) {
         const Child child = runProgram(run.args, run.in, "/dev/null");
         ASSERT_TRUE(WIFEXITED(child.status)) << run.args[0] << " " << child.err;
         EXPECT_EQ(WEXITSTATUS(child.status), 0) << run.args[0] << " " << child.err;
-        EXPECT_LT(child.peakKiB, kLimitKiB) << run.args[0] << " " << run.args[3];
+        if (!kSanitized) {
+            EXPECT_LT(child.peakKiB, kLimitKiB) << run.args[0] << " " << run.args[3];
+        }
     }
 }
 
