@@ -298,6 +298,11 @@ bool HexLines::line(std::string_view text, size_t number, uint64_t* repeat, std:
         case Form::CArray: done = cArray(text, number, error); break;
         default: done = addressed(text, number, repeat, error); break;
     }
+    if (!done) {
+        // Nothing of a line that is refused is read.
+        mBytes.clear();
+        *repeat = 0;
+    }
     mTotal += *repeat + mBytes.size();
     return done;
 }

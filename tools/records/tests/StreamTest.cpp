@@ -164,6 +164,14 @@ TEST(Stream, AFaultLaterInTheInputEndsTheOutputThere) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out.rfind("audio_uuid_s 0 ", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
+    // The digits of a refused line before its fault are not read: fifteen
+    // bytes and no record.
+    const Result cut = runTool({"decode", "--type", "uuid", "--hex"},
+                               "000102030405060708090a0b0c0d0e\n0f zz\n");
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.out, "");
+    EXPECT_EQ(cut.err,
+              "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
 }
 
 // An output that takes `room` bytes, then fails every write.
