@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
-#include <sstream>
+#include <algorithm>
 #include <string_view>
 
 #include "Escape.h"
