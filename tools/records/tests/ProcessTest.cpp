@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ Child runProgram(const std::vector<std::string>& args, const char* in, const cha
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    char errPath[] = "/tmp/records-stderr-XXXXXX";
-    const int errFd = ::mkstemp(errPath);
+    std::string errPath = std::filesystem::temp_directory_path() / "records-stderr-XXXXXX";
+    const int errFd = ::mkstemp(errPath.data());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in, O_RDONLY, 0);
@@ -64,16 +65,15 @@ Child runProgram(const std::vector<std::string>& args, const char* in, const cha
     }
     child.err = readFile(errPath);
     ::close(errFd);
-    ::unlink(errPath);
+    ::unlink(errPath.c_str());
     return child;
 }
 
 class Process : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/records-process-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        mDir = dir;
+        mDir = std::filesystem::temp_directory_path() / "records-process-XXXXXX";
+        ASSERT_NE(::mkdtemp(mDir.data()), nullptr);
     }
     void TearDown() override {
         ::unlink(mSparse.c_str());
