@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // decode --hex from arbitrary text, as every record type: either one line
-// of error, or exactly the bytes the hex reader reads, which then survive
-// the round trip through JSON.
+// of error after the records read before the fault, or exactly the bytes
+// the hex reader reads, which then survive the round trip through JSON.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (decoded.status != 0) {
             fuzz::require(decoded.status == 2, "decode failed with a status other than 2",
                           decoded.err);
-            fuzz::expectCleanFailure(decoded);
+            // A fault ends the output after the whole records read before
+            // it: their JSON array, left open.
+            const size_t whole = bytes.size() / type.table->size * type.table->size;
+            std::string before;
+            if (whole != 0) {
+                before = fuzz::run({"decode", "--type", type.option, "--format", "json"},
+                                   std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(whole)))
+                             .out;
+                before.resize(before.size() - 3);  // "\n]\n"
+            }
+            fuzz::require(decoded.out == before,
+                          "a failed decode wrote other than the records before the fault",
+                          decoded.out);
+            fuzz::require(decoded.err.size() > 1 && decoded.err.find('\n') == decoded.err.size() - 1,
+                          "a failed run's error is not one line", decoded.err);
             continue;
         }
         fuzz::require(parsed, "decode --hex accepted what the hex reader rejects", error);

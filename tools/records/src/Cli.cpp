@@ -4,17 +4,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "Encode.h"
+#include "Escape.h"
 #include "Fields.h"
 #include "Hex.h"
+#include "Input.h"
 #include "Interface.h"
+#include "Output.h"
 #include "Records.h"
 
 namespace tavrel::records {
@@ -39,20 +42,27 @@ struct Command {
 
 const Command kCommands[] = {
     {"decode", kFormat | kInterface | kHex | kOffset | kCount, 0, 1,
-     "usage: tavrel-audio-records decode --type TYPE [--format text|json] [--interface]\n"
-     "                                   [--hex] [--offset N] [--count N] [FILE|-]\n"
+     "usage: tavrel-audio-records decode --type TYPE [--format text|json|jsonl]\n"
+     "                                   [--interface] [--hex] [--offset N] [--count N]\n"
+     "                                   [FILE|-]\n"
      "Prints each record of FILE (standard input without one, or for -) with its\n"
-     "field names: as text, one field a line with its byte offset in the record,\n"
-     "or as JSON, an array of records in the shape encode reads back. In JSON,\n"
-     "64-bit values beyond 2^53 are \"0x...\" strings, exact through readers of\n"
-     "doubles such as jq; text is a string when its bytes are UTF-8, otherwise\n"
-     "{\"bytes\": \"...\"} with \\xHH for each byte outside printable ASCII and\n"
-     "\\\\ for a backslash (the text form shows those bytes the same way).\n"
+     "field names, as it reads them: as text, one field a line with its byte offset\n"
+     "in the record; as JSON, an array of records in the shape encode reads back;\n"
+     "or as JSON Lines (jsonl), one record object a line. In JSON, 64-bit values\n"
+     "beyond 2^53 are \"0x...\" strings, exact through readers of doubles such as\n"
+     "jq; text is a string when its bytes are UTF-8, otherwise {\"bytes\": \"...\"}\n"
+     "with \\xHH for each byte outside printable ASCII and \\\\ for a backslash\n"
+     "(the text form shows those bytes the same way).\n"
      "  --interface  print the interface record the library converts each one to\n"
      "               (for reading only: encode takes the legacy form)\n"
-     "  --hex        the input is hex text: plain digits, xxd or hexdump -C output\n"
-     "  --offset N   the records start N bytes into the input\n"
-     "  --count N    read N records; without it, all up to the end of the input\n"},
+     "  --hex        the input is hex text, read exactly or refused: plain digits\n"
+     "               (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not -e), xxd -i,\n"
+     "               hexdump -C, od -Ax -tx1; dump lines may follow a log's prefix,\n"
+     "               the character column must show the bytes, and the first\n"
+     "               address is where the bytes start\n"
+     "  --offset N   the records start N bytes into the input (the bytes read, for\n"
+     "               --hex); seeks where the input can\n"
+     "  --count N    read N records and no more; without it, all up to the end\n"},
     {"check", kHex | kOffset | kCount, 0, 1,
      "usage: tavrel-audio-records check --type TYPE [--hex] [--offset N] [--count N] [FILE|-]\n"
      "Reports, one finding a line with the record index, the field and the bytes\n"
@@ -104,10 +114,13 @@ std::string toolHelp() {
            "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
 }
 
+enum class Format { Text, Json, JsonLines };
+
 struct Options {
     const Command* command = nullptr;
     const RecordType* type = nullptr;
-    bool json = false, interface = false, hex = false, help = false;
+    Format format = Format::Text;
+    bool interface = false, hex = false, help = false;
     uint64_t offset = 0;
     std::optional<uint64_t> count;
     std::vector<std::string> files;
@@ -132,7 +145,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
     for (const Command& command : kCommands)
         if (args[0] == command.name) o->command = &command;
     if (o->command == nullptr) {
-        *error = "unknown command '" + args[0] + "' (decode, check, encode or diff)";
+        *error = "unknown command " + named(args[0]) + " (decode, check, encode or diff)";
         return false;
     }
     // Help is given whatever else the line holds.
@@ -188,16 +201,21 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             if (!value(&v)) return false;
             o->type = findRecordType(v);
             if (o->type == nullptr) {
-                *error = prefix + "unknown type '" + v + "' (" + typeList() + ")";
+                *error = prefix + "unknown type " + named(v) + " (" + typeList() + ")";
                 return false;
             }
         } else if (arg == "--format") {
             if (!allowed(kFormat) || !value(&v)) return false;
-            if (v != "text" && v != "json") {
-                *error = prefix + "unknown format '" + v + "' (text or json)";
+            if (v == "text") {
+                o->format = Format::Text;
+            } else if (v == "json") {
+                o->format = Format::Json;
+            } else if (v == "jsonl") {
+                o->format = Format::JsonLines;
+            } else {
+                *error = prefix + "unknown format " + named(v) + " (text, json or jsonl)";
                 return false;
             }
-            o->json = v == "json";
         } else if (arg == "--interface") {
             if (!allowed(kInterface) || !flag(&o->interface)) return false;
         } else if (arg == "--hex") {
@@ -206,7 +224,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             if (!allowed(arg == "--offset" ? kOffset : kCount) || !value(&v)) return false;
             uint64_t n = 0;
             if (!parseNumber(v, &n)) {
-                *error = prefix + arg + " '" + v + "' is not a number";
+                *error = prefix + arg + " " + named(v) + " is not a number";
                 return false;
             }
             if (arg == "--offset")
@@ -214,7 +232,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             else
                 o->count = n;
         } else {
-            *error = prefix + "unknown option '" + arg + "'";
+            *error = prefix + "unknown option " + named(arg);
             return false;
         }
     }
@@ -232,7 +250,21 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
 }
 
 std::string inputName(const std::string& path) {
-    return path == "-" ? "standard input" : "'" + path + "'";
+    return path == "-" ? "standard input" : named(path);
+}
+
+// Every line of `text` (which ends with a newline) two spaces further in,
+// without the last newline: an element of a formatJson array.
+std::string indented(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        out.append("  ").append(text, at, end - at);
+        if (end + 1 < text.size()) out += '\n';
+        at = end + 1;
+    }
+    return out;
 }
 
 bool readAll(const std::string& path, std::istream& in, std::string* data, std::string* error) {
@@ -265,118 +297,97 @@ bool readAll(const std::string& path, std::istream& in, std::string* data, std::
     return true;
 }
 
-// The records of one input, after --hex, --offset and --count.
-struct Input {
-    std::vector<uint8_t> bytes;
-    size_t records = 0;
-    uint64_t start = 0;  // of the first record, in the input's bytes
-};
-
-bool readRecords(const Options& o, const std::string& path, std::istream& in, Input* input,
-                 std::string* error) {
-    std::string data;
-    if (!readAll(path, in, &data, error)) return false;
-    const std::string name = inputName(path);
-    std::vector<uint8_t> bytes;
-    if (o.hex) {
-        std::string what;
-        if (!parseHex(data, &bytes, &what)) {
-            *error = name + ": " + what;
-            return false;
-        }
-    } else {
-        bytes.assign(data.begin(), data.end());
-    }
-    const size_t size = o.type->table->size;
-    const std::string records = std::to_string(size) + "-byte " + o.type->table->name + " records";
-    if (o.offset > bytes.size()) {
-        *error = name + ": --offset " + std::to_string(o.offset) + " is past its end (" +
-                 std::to_string(bytes.size()) + " bytes)";
-        return false;
-    }
-    const uint64_t available = bytes.size() - o.offset;
-    uint64_t count = available / size;
-    if (o.count) {
-        if (*o.count > count) {
-            *error = name + ": " + std::to_string(available) + " bytes from offset " +
-                     std::to_string(o.offset) + " hold fewer than " + std::to_string(*o.count) +
-                     " " + records;
-            return false;
-        }
-        count = *o.count;
-    } else if (available % size != 0) {
-        *error = name + ": " + std::to_string(available) + " bytes" +
-                 (o.offset != 0 ? " from offset " + std::to_string(o.offset) : "") +
-                 " are not a whole number of " + records;
-        return false;
-    }
-    if (count == 0) {
-        *error = name + ": holds no " + std::string(o.type->table->name) + " record";
-        return false;
-    }
-    input->start = o.offset;
-    input->records = static_cast<size_t>(count);
-    input->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(o.offset),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(o.offset + count * size));
-    return true;
-}
-
 std::string inputPath(const Options& o, size_t i) {
     return i < o.files.size() ? o.files[i] : "-";
 }
 
-int decode(const Options& o, const Input& input, std::ostream& out) {
+RecordReader reader(const Options& o, size_t i, std::istream& in) {
+    return RecordReader({o.type->table->size, o.type->table->name, o.hex, o.offset, o.count},
+                        inputPath(o, i), in);
+}
+
+// Each command below writes its output a record at a time, and stops at
+// the first record the input cannot give or the output cannot take: run()
+// reports either.
+
+int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
-    if (o.json) {
-        Json all = Json::array();
-        for (size_t i = 0; i < input.records; ++i) {
-            const uint8_t* record = &input.bytes[i * table.size];
-            all.push_back(o.interface ? interfaceJson(*o.type, record) : decodeJson(table, record));
+    RecordReader input = reader(o, 0, in);
+    if (!input.open(error)) return 2;
+    while (const uint8_t* record = input.next(error)) {
+        const uint64_t i = input.index();
+        if (o.format == Format::Text) {
+            const uint64_t first = input.start();
+            if (i != 0) out << '\n';
+            out << table.name << " " << i << " (input bytes " << first << ".."
+                << first + table.size - 1 << ")\n";
+            out << (o.interface ? interfaceText(*o.type, record) : decodeText(table, record));
+        } else {
+            const Json json = o.interface ? interfaceJson(*o.type, record) : decodeJson(table, record);
+            if (o.format == Format::JsonLines) {
+                out << json.dump(-1, ' ', true) << '\n';
+            } else {
+                // formatJson of the whole array, one record at a time.
+                out << (i == 0 ? "[\n" : ",\n") << indented(formatJson(json));
+            }
         }
-        out << formatJson(all);
-        return 0;
+        if (!out) return 2;
     }
-    for (size_t i = 0; i < input.records; ++i) {
-        const uint8_t* record = &input.bytes[i * table.size];
-        const uint64_t first = input.start + i * table.size;
-        if (i != 0) out << '\n';
-        out << table.name << " " << i << " (input bytes " << first << ".." << first + table.size - 1
-            << ")\n";
-        out << (o.interface ? interfaceText(*o.type, record) : decodeText(table, record));
-    }
+    if (!error->empty()) return 2;
+    if (o.format == Format::Json) out << "\n]\n";
     return 0;
 }
 
-int checkRecords(const Options& o, const Input& input, std::ostream& out) {
+int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
+    RecordReader input = reader(o, 0, in);
+    if (!input.open(error)) return 2;
     bool found = false;
-    for (size_t i = 0; i < input.records; ++i) {
-        for (const Finding& f : check(table, &input.bytes[i * table.size])) {
-            out << "record " << i << ", " << f.field << " (byte" << (f.size > 1 ? "s " : " ")
-                << f.offset;
+    while (const uint8_t* record = input.next(error)) {
+        for (const Finding& f : check(table, record)) {
+            out << "record " << input.index() << ", " << f.field << " (byte"
+                << (f.size > 1 ? "s " : " ") << f.offset;
             if (f.size > 1) out << ".." << f.offset + f.size - 1;
             out << "): " << f.what << '\n';
             found = true;
         }
+        if (!out) return 2;
     }
+    if (!error->empty()) return 2;
     return found ? 1 : 0;
 }
 
-int diffRecords(const Options& o, const Input& left, const Input& right, std::ostream& out) {
+int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
+    RecordReader left = reader(o, 0, in), right = reader(o, 1, in);
+    if (!left.open(error) || !right.open(error)) return 2;
     bool differ = false;
-    if (left.records != right.records) {
-        out << "records: " << left.records << " in " << inputName(o.files[0]) << ", "
-            << right.records << " in " << inputName(o.files[1]) << '\n';
-        differ = true;
-    }
-    for (size_t i = 0; i < std::min(left.records, right.records); ++i) {
-        for (const Difference& d :
-             diff(table, &left.bytes[i * table.size], &right.bytes[i * table.size])) {
-            out << "record " << i << ", " << d.field << " (bytes " << d.offset << ".."
+    for (;;) {
+        const uint8_t* a = left.next(error);
+        if (!error->empty()) return 2;
+        const uint8_t* b = right.next(error);
+        if (!error->empty()) return 2;
+        if (a == nullptr || b == nullptr) {
+            // The rest of the longer input is counted, not compared.
+            if (a != nullptr || b != nullptr) {
+                RecordReader& longer = a != nullptr ? left : right;
+                while (longer.next(error) != nullptr) {
+                }
+                if (!error->empty()) return 2;
+            }
+            break;
+        }
+        for (const Difference& d : diff(table, a, b)) {
+            out << "record " << left.index() << ", " << d.field << " (bytes " << d.offset << ".."
                 << d.offset + d.size - 1 << "): " << d.left << " -> " << d.right << '\n';
             differ = true;
         }
+        if (!out) return 2;
+    }
+    if (left.records() != right.records()) {
+        out << "records: " << left.records() << " in " << left.name() << ", " << right.records()
+            << " in " << right.name() << '\n';
+        differ = true;
     }
     return differ ? 1 : 0;
 }
@@ -426,13 +437,9 @@ int runCommand(const Options& o, std::istream& in, std::ostream& out, std::strin
         *error = "diff: standard input can be only one of the two files";
         return 2;
     }
-    Input first;
-    if (!readRecords(o, inputPath(o, 0), in, &first, error)) return 2;
-    if (command == "decode") return decode(o, first, out);
-    if (command == "check") return checkRecords(o, first, out);
-    Input second;
-    if (!readRecords(o, inputPath(o, 1), in, &second, error)) return 2;
-    return diffRecords(o, first, second, out);
+    if (command == "decode") return decode(o, in, out, error);
+    if (command == "check") return checkRecords(o, in, out, error);
+    return diffRecords(o, in, out, error);
 }
 
 }  // namespace
@@ -443,26 +450,29 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         err << kProgram << ": " << message << '\n';
         return 2;
     };
+    // Whatever was written, a write that failed is the error to report.
+    const auto done = [&](int status, const std::string& error) {
+        out.flush();
+        if (!out) return fail(writeFailure(out));
+        if (status == 2) return fail(error);
+        return status;
+    };
     if (args.empty()) return fail("no command (decode, check, encode or diff); see --help");
     if (args[0] == "--help" || args[0] == "-h") {
         out << toolHelp();
-        return 0;
+        return done(0, "");
     }
     Options options;
     std::string error;
     if (!parseOptions(args, &options, &error)) return fail(error);
     if (options.help) {
         out << options.command->help;
-        return 0;
+        return done(0, "");
     }
-    // Results go out whole or not at all: an error leaves nothing half
-    // written on the output.
-    std::ostringstream result;
-    const int status = runCommand(options, in, result, &error);
-    if (status == 2) return fail(error);
-    out << result.str();
-    out.flush();
-    return status;
+    // Output goes out as it is made. An input that is bad as a whole (where
+    // its size is known) is refused before any; a fault found later ends
+    // the output where it is, with the error.
+    return done(runCommand(options, in, out, &error), error);
 }
 
 }  // namespace tavrel::records

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "Escape.h"
 #include "Records.h"
 
 namespace tavrel::records {
@@ -287,7 +288,7 @@ class DuplicateKeys {
             if (!frame.object)
                 out += "[" + std::to_string(frame.entries - 1) + "]";
             else
-                out += (out.empty() ? "" : ".") + keyText(frame.key);
+                out += (out.empty() ? "" : ".") + shown(frame.key);
         }
         return out;
     }

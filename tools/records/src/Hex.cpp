@@ -3,7 +3,14 @@
 
 #include <algorithm>
 
+#include "Escape.h"
+
 namespace tavrel::records {
+
+const char kHexForms[] =
+    "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), "
+    "hexdump -C, od -Ax -tx1, od -An -tx1 -v, each dump line also after a log's prefix";
+
 namespace {
 
 bool isBlank(char c) {
@@ -20,62 +27,181 @@ std::string lineError(size_t line, const std::string& what) {
     return "bad hex: line " + std::to_string(line) + ": " + what;
 }
 
-// Appends the bytes of hex digit pairs in `s`, white space allowed between
-// pairs (or anywhere, when `anywhere`).
-bool appendDigits(std::string_view s, bool anywhere, std::vector<uint8_t>* out, std::string* what) {
-    int high = -1;
-    for (const char c : s) {
-        if (isBlank(c)) {
-            if (high >= 0 && !anywhere) {
-                *what = "a lone hex digit";
-                return false;
-            }
-            continue;
-        }
-        const int d = hexDigit(c);
-        if (d < 0) {
-            *what = std::string("'") + c + "' is not a hex digit";
-            return false;
-        }
-        if (high < 0) {
-            high = d;
-        } else {
-            out->push_back(static_cast<uint8_t>(high << 4 | d));
-            high = -1;
-        }
-    }
-    if (high >= 0) {
-        *what = anywhere ? "an odd number of hex digits" : "a lone hex digit";
-        return false;
+std::string notAHexDigit(char c) {
+    return named(std::string_view(&c, 1)) + " is not a hex digit";
+}
+
+size_t digitRun(std::string_view s, size_t at) {
+    size_t n = 0;
+    while (at + n < s.size() && hexDigit(s[at + n]) >= 0) ++n;
+    return n;
+}
+
+uint64_t valueOf(std::string_view digits) {
+    uint64_t v = 0;
+    for (const char c : digits) v = v << 4 | static_cast<uint64_t>(hexDigit(c));
+    return v;
+}
+
+void appendPairs(std::string_view digits, std::vector<uint8_t>* out) {
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out->push_back(static_cast<uint8_t>(hexDigit(digits[i]) << 4 | hexDigit(digits[i + 1])));
+}
+
+// How one dump line (from its address on) reads: not a line of the form
+// at all, a line of the form with a fault, an address with bytes, or an
+// address alone (the end of the dump).
+enum class Status { NoAddress, Bad, Bytes, End };
+
+struct DumpLine {
+    Status status = Status::NoAddress;
+    uint64_t address = 0;
+    std::vector<uint8_t> bytes;
+    std::string what;  // for Bad
+    int stage = 0;     // for Bad: 1 in the hex, 2 in the character column
+};
+
+DumpLine bad(int stage, std::string what) {
+    DumpLine line;
+    line.status = Status::Bad;
+    line.stage = stage;
+    line.what = std::move(what);
+    return line;
+}
+
+// The character column that xxd and hexdump -C write beside the bytes.
+bool columnMatches(std::string_view column, const std::vector<uint8_t>& bytes) {
+    if (column.size() != bytes.size()) return false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = bytes[i];
+        const char shownAs = b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+        if (column[i] != shownAs) return false;
     }
     return true;
 }
 
-enum class Form { Plain, Canonical, Xxd };
+const char kColumnMismatch[] =
+    "the character column does not show the bytes (words in another byte order, as xxd -e "
+    "writes, are not read)";
 
-// The offset that starts a dump line, and its length with the separator
-// after it (": " or "  "), or 0 where there is none.
-size_t offsetPrefix(std::string_view line, Form form, uint64_t* offset) {
-    size_t n = 0;
-    uint64_t v = 0;
-    while (n < line.size() && hexDigit(line[n]) >= 0) {
-        if (n == 16) return 0;
-        v = v << 4 | static_cast<uint64_t>(hexDigit(line[n]));
-        ++n;
+// "00000010: 0a00 0000 ...  ....": groups of any even size, single spaces
+// between them, then at least two blanks and one character a byte, which
+// may include blanks of its own, so it is taken from the line's end.
+DumpLine xxdLine(std::string_view s) {
+    DumpLine line;
+    const size_t n = digitRun(s, 0);
+    if (n == 0 || n > 16 || n + 2 >= s.size() || s[n] != ':' || s[n + 1] != ' ' ||
+        hexDigit(s[n + 2]) < 0)
+        return line;
+    line.address = valueOf(s.substr(0, n));
+    size_t i = n + 1;
+    while (i < s.size() && s[i] == ' ' && i + 1 < s.size() && hexDigit(s[i + 1]) >= 0) {
+        const size_t d = digitRun(s, i + 1);
+        if (d % 2 != 0) return bad(1, d == 1 ? "a lone hex digit" : "an odd number of hex digits");
+        appendPairs(s.substr(i + 1, d), &line.bytes);
+        i += 1 + d;
     }
-    if (n == 0) return 0;
-    *offset = v;
-    if (form == Form::Xxd) return n < line.size() && line[n] == ':' ? n + 1 : 0;
-    return n == line.size() || isBlank(line[n]) ? n : 0;
+    const std::string_view rest = s.substr(i);
+    if (!rest.empty() && rest[0] != ' ' && !isBlank(rest[0]))
+        return bad(1, notAHexDigit(rest[0]));
+    const size_t size = line.bytes.size();
+    if (rest.size() < size + 2 || trim(rest.substr(0, rest.size() - size)).size() != 0)
+        return bad(2, rest.find_first_not_of(" \t") == std::string_view::npos
+                          ? "no character column after the bytes"
+                          : kColumnMismatch);
+    if (!columnMatches(rest.substr(rest.size() - size), line.bytes)) return bad(2, kColumnMismatch);
+    line.status = Status::Bytes;
+    return line;
 }
 
-Form formOf(std::string_view first) {
-    uint64_t offset = 0;
-    const size_t xxd = offsetPrefix(first, Form::Xxd, &offset);
-    if (xxd != 0) return Form::Xxd;
-    const size_t canonical = offsetPrefix(first, Form::Canonical, &offset);
-    if (canonical >= 7 && first.find('|') != std::string_view::npos) return Form::Canonical;
-    return Form::Plain;
+// "00000010  0a 00 ... 00  00 ...  |....|", or the address alone.
+DumpLine canonicalLine(std::string_view s) {
+    DumpLine line;
+    const size_t n = digitRun(s, 0);
+    if (n == 0 || n > 16) return line;
+    if (trim(s.substr(n)).empty()) {
+        line.address = valueOf(s.substr(0, n));
+        line.status = Status::End;
+        return line;
+    }
+    if (n + 2 >= s.size() || s[n] != ' ' || s[n + 1] != ' ' || hexDigit(s[n + 2]) < 0) return line;
+    line.address = valueOf(s.substr(0, n));
+    size_t i = n;
+    for (;;) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        if (i == s.size()) return bad(2, "no character column after the bytes");
+        if (s[i] == '|') break;
+        const size_t d = digitRun(s, i);
+        if (d == 0) return bad(1, notAHexDigit(s[i]));
+        if (d != 2) return bad(1, d == 1 ? "a lone hex digit" : "a group of " + std::to_string(d) +
+                                                                    " hex digits, not one byte");
+        appendPairs(s.substr(i, 2), &line.bytes);
+        i += 2;
+    }
+    std::string_view rest = s.substr(i + 1);
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    if (rest.empty() || rest.back() != '|' ||
+        !columnMatches(rest.substr(0, rest.size() - 1), line.bytes))
+        return bad(2, kColumnMismatch);
+    line.status = Status::Bytes;
+    return line;
+}
+
+// "000010 0a 00 ...", or the address alone: od -Ax -tx1.
+DumpLine odLine(std::string_view s) {
+    DumpLine line;
+    s = trim(s);
+    const size_t n = digitRun(s, 0);
+    if (n == 0 || n > 16 || (n < s.size() && s[n] != ' ')) return line;
+    line.address = valueOf(s.substr(0, n));
+    line.status = Status::End;
+    for (size_t i = n; i < s.size();) {
+        while (i < s.size() && isBlank(s[i])) ++i;
+        const size_t d = digitRun(s, i);
+        if (d == 0) return bad(1, notAHexDigit(s[i]));
+        if (d == 1) return bad(1, "a lone hex digit");
+        if (d != 2)
+            return bad(1, "a group of " + std::to_string(d) +
+                              " hex digits: words in an unknown byte order (od -tx2, hexdump "
+                              "without -C); " + kHexForms);
+        appendPairs(s.substr(i, 2), &line.bytes);
+        line.status = Status::Bytes;
+        i += 2;
+    }
+    return line;
+}
+
+DumpLine dumpLine(HexLines::Form form, std::string_view s) {
+    switch (form) {
+        case HexLines::Form::Xxd: return xxdLine(s);
+        case HexLines::Form::Canonical: return canonicalLine(s);
+        default: return odLine(s);
+    }
+}
+
+// The dump line a log's line carries: the first place, at the start or
+// after a blank, where a line of `form` starts. When none does, the fault
+// of the one that came furthest (the last of those).
+DumpLine findDumpLine(HexLines::Form form, std::string_view s) {
+    DumpLine worst;
+    for (size_t at = 0; at < s.size(); ++at) {
+        if ((at != 0 && !isBlank(s[at - 1])) || hexDigit(s[at]) < 0) continue;
+        DumpLine line = dumpLine(form, s.substr(at));
+        if (line.status == Status::Bytes || line.status == Status::End) return line;
+        if (line.status == Status::Bad && line.stage >= worst.stage) worst = std::move(line);
+        // od's lines carry no prefix: its address is the line's first word.
+        if (form == HexLines::Form::Od) break;
+    }
+    return worst;
+}
+
+bool startsCArray(std::string_view t) {
+    return t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0 ||
+           (t.find("[]") != std::string_view::npos && !t.empty() && t.back() == '{');
+}
+
+bool onlyDigitsAndBlanks(std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return isBlank(c) || hexDigit(c) >= 0; });
 }
 
 }  // namespace
@@ -118,106 +244,263 @@ bool parseHexNumber(std::string_view text, uint64_t* value) {
     return true;
 }
 
-bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error,
-              size_t maxBytes) {
-    out->clear();
-    std::vector<std::string_view> lines;
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+bool HexLines::firstLine(std::string_view line, size_t number, std::string* error) {
+    const std::string_view t = trim(line);
+    if (startsCArray(t)) {
+        mForm = Form::CArray;
+        return true;
     }
-    size_t first = 0;
-    while (first < lines.size() && trim(lines[first]).empty()) ++first;
-    if (first == lines.size()) {
-        *error = "bad hex: no hex digits";
+    DumpLine worst;
+    for (const Form form : {Form::Xxd, Form::Canonical}) {
+        DumpLine found = findDumpLine(form, line);
+        if (found.status == Status::Bytes) {
+            mForm = form;
+            mNext = found.address;
+            return true;
+        }
+        if (found.status == Status::Bad && found.stage >= worst.stage) worst = std::move(found);
+    }
+    const DumpLine od = odLine(line);
+    if (!line.empty() && !isBlank(line[0]) && digitRun(line, 0) >= 6 &&
+        (od.status == Status::Bytes ||
+         (od.status == Status::Bad && worst.status != Status::Bad && !onlyDigitsAndBlanks(t)))) {
+        mForm = Form::Od;
+        mNext = od.address;
+        return true;
+    }
+    if (onlyDigitsAndBlanks(t)) {
+        mForm = Form::Plain;
+        return true;
+    }
+    if (t == "*") {
+        *error = lineError(number, "'*' repeats no line");
         return false;
     }
-    const Form form = formOf(trim(lines[first]));
-    std::string what;
+    *error = lineError(number, worst.status == Status::Bad
+                                   ? worst.what
+                                   : std::string("not a hex dump this reads exactly; it ") +
+                                         kHexForms);
+    return false;
+}
 
-    if (form == Form::Plain) {
-        for (size_t i = first; i < lines.size(); ++i) {
-            if (!appendDigits(lines[i], true, out, &what)) {
-                *error = lineError(i + 1, what);
-                return false;
-            }
-            if (out->size() > maxBytes) {
-                *error = "bad hex: more than " + std::to_string(maxBytes) + " bytes";
-                return false;
-            }
-        }
-        if (out->empty()) *error = "bad hex: no hex digits";
-        return !out->empty();
+bool HexLines::line(std::string_view text, size_t number, uint64_t* repeat, std::string* error) {
+    *repeat = 0;
+    // The line before is what a "*" here, and the fill before this line's
+    // bytes, repeat.
+    if (!mBytes.empty()) mPattern.swap(mBytes);
+    mBytes.clear();
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (trim(text).empty()) return true;
+    if (mForm == Form::Unknown && !firstLine(text, number, error)) return false;
+    bool done = false;
+    switch (mForm) {
+        case Form::Plain: done = plain(text, number, error); break;
+        case Form::CArray: done = cArray(text, number, error); break;
+        default: done = addressed(text, number, repeat, error); break;
     }
+    if (!done) {
+        // Nothing of a line that is refused is read.
+        mBytes.clear();
+        *repeat = 0;
+    }
+    mTotal += *repeat + mBytes.size();
+    return done;
+}
 
-    std::vector<uint8_t> previous;  // the last line's bytes, for "*"
-    bool repeat = false, ended = false;
-    for (size_t i = first; i < lines.size(); ++i) {
-        const std::string_view line = trim(lines[i]);
-        if (line.empty()) continue;
-        if (ended) {
-            *error = lineError(i + 1, "data after the line that ends the dump");
-            return false;
-        }
-        if (line == "*") {
-            if (previous.empty() || repeat) {
-                *error = lineError(i + 1, "'*' repeats no line");
-                return false;
-            }
-            repeat = true;
+bool HexLines::plain(std::string_view line, size_t number, std::string* error) {
+    const std::string_view t = trim(line);
+    if (t == "*") {
+        *error = lineError(number,
+                           "'*' stands for repeated lines, whose count a dump without addresses "
+                           "does not keep (od -An without -v)");
+        return false;
+    }
+    size_t digits = 0, groups = 0, wide = 0;
+    bool odd = false;
+    for (size_t i = 0; i < t.size();) {
+        if (isBlank(t[i])) {
+            ++i;
             continue;
         }
-        uint64_t offset = 0;
-        const size_t prefix = offsetPrefix(line, form, &offset);
-        if (prefix == 0) {
-            *error = lineError(i + 1, "no offset where the dump's lines start with one");
+        const size_t d = digitRun(t, i);
+        if (d == 0) {
+            *error = lineError(number, notAHexDigit(t[i]));
             return false;
         }
-        if (repeat) {
-            if (offset > maxBytes) {
-                *error = "bad hex: more than " + std::to_string(maxBytes) + " bytes";
-                return false;
-            }
-            if (offset < out->size() || (offset - out->size()) % previous.size() != 0) {
-                *error = lineError(i + 1,
-                                   "offset " + hexNumber(offset) + " does not follow on from '*'");
-                return false;
-            }
-            while (out->size() < offset) out->insert(out->end(), previous.begin(), previous.end());
-            repeat = false;
-        } else if (offset != out->size()) {
-            *error = lineError(i + 1, "offset " + hexNumber(offset) + " where " +
-                                          hexNumber(out->size()) + " follows on");
-            return false;
-        }
-        std::string_view data = line.substr(prefix);
-        // The character column: after '|' in the canonical form, after the
-        // first two spaces in xxd's, where single spaces part the groups.
-        const size_t column = form == Form::Canonical ? data.find('|') : data.find("  ", 1);
-        if (column != std::string_view::npos) data = data.substr(0, column);
-        std::vector<uint8_t> bytes;
-        if (!appendDigits(data, false, &bytes, &what)) {
-            *error = lineError(i + 1, what);
-            return false;
-        }
-        if (bytes.empty()) {
-            ended = true;
-            continue;
-        }
-        out->insert(out->end(), bytes.begin(), bytes.end());
-        if (out->size() > maxBytes) {
-            *error = "bad hex: more than " + std::to_string(maxBytes) + " bytes";
-            return false;
-        }
-        previous = std::move(bytes);
+        if (d > 2) wide = d;
+        if (d % 2 != 0) odd = true;
+        appendPairs(t.substr(i, d), &mBytes);
+        digits += d;
+        ++groups;
+        i += d;
     }
-    if (repeat) {
+    if (groups > 1 && wide != 0) {
+        *error = lineError(number, "a group of " + std::to_string(wide) +
+                                       " hex digits among others: words in an unknown byte order "
+                                       "(od -tx2, hexdump without -C); it " +
+                                       kHexForms);
+        return false;
+    }
+    if (odd) {
+        *error = lineError(number, digits % 2 != 0 ? "an odd number of hex digits"
+                                                   : "a lone hex digit between pairs");
+        return false;
+    }
+    return true;
+}
+
+bool HexLines::cArray(std::string_view line, size_t number, std::string* error) {
+    const std::string_view t = trim(line);
+    if (mEnded) {
+        *error = lineError(number, "data after the line that ends the dump");
+        return false;
+    }
+    if (mClosed) {
+        // "unsigned int NAME_len = N;", which xxd -i writes after the array.
+        const size_t eq = t.find(" = ");
+        uint64_t length = 0;
+        bool numberOk = eq != std::string_view::npos && t.size() > eq + 4 && t.back() == ';';
+        if (numberOk) {
+            const std::string_view digits = t.substr(eq + 3, t.size() - eq - 4);
+            numberOk = !digits.empty() && digits.size() <= 19 &&
+                        std::all_of(digits.begin(), digits.end(),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+            for (const char c : digits) length = length * 10 + static_cast<uint64_t>(c - '0');
+        }
+        if (!numberOk || t.find("_len") == std::string_view::npos) {
+            *error = lineError(number, "data after the line that ends the dump");
+            return false;
+        }
+        if (length != mTotal) {
+            *error = lineError(number, "the array's length is " + std::to_string(length) +
+                                           " where it holds " + std::to_string(mTotal) + " bytes");
+            return false;
+        }
+        mEnded = true;
+        return true;
+    }
+    if (t == "};") {
+        if (!mDeclared) {
+            *error = lineError(number, "'};' closes no array");
+            return false;
+        }
+        mClosed = true;
+        return true;
+    }
+    if (mTotal == 0 && !mDeclared && t.find("[]") != std::string_view::npos && t.back() == '{') {
+        mDeclared = true;
+        return true;
+    }
+    for (size_t at = 0; at < t.size();) {
+        const size_t comma = std::min(t.find(',', at), t.size());
+        const std::string_view item = trim(t.substr(at, comma - at));
+        const bool last = comma == t.size();
+        if (item.empty() && last && at != 0) break;  // after the line's last comma
+        const size_t d = item.size() >= 2 ? digitRun(item, 2) : 0;
+        if (item.size() < 3 || item[0] != '0' || (item[1] != 'x' && item[1] != 'X') || d == 0 ||
+            d > 2 || d + 2 != item.size()) {
+            *error = lineError(number, named(item) + " is not a byte of a C array (0x00 to 0xff)");
+            return false;
+        }
+        mBytes.push_back(static_cast<uint8_t>(valueOf(item.substr(2))));
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool HexLines::addressed(std::string_view line, size_t number, uint64_t* repeat,
+                         std::string* error) {
+    if (mEnded) {
+        *error = lineError(number, "data after the line that ends the dump");
+        return false;
+    }
+    DumpLine found = findDumpLine(mForm, line);
+    // "*", alone or after a log's prefix (a dump line may end in " *" too,
+    // and is taken as one first).
+    const std::string_view t = trim(line);
+    if (found.status != Status::Bytes && found.status != Status::End && !t.empty() &&
+        t.back() == '*' && (t.size() == 1 || (mForm != Form::Od && isBlank(t[t.size() - 2])))) {
+        if (mPattern.empty() || mRepeat) {
+            *error = lineError(number, "'*' repeats no line");
+            return false;
+        }
+        mRepeat = true;
+        return true;
+    }
+    if (found.status == Status::NoAddress) {
+        *error = lineError(number, "no offset where the dump's lines start with one");
+        return false;
+    }
+    if (found.status == Status::Bad) {
+        *error = lineError(number, found.what);
+        return false;
+    }
+    const uint64_t address = found.address;
+    if (mRepeat) {
+        if (address < mNext || (address - mNext) % mPattern.size() != 0) {
+            *error = lineError(number,
+                               "offset " + hexNumber(address) + " does not follow on from '*'");
+            return false;
+        }
+        *repeat = address - mNext;
+        mRepeat = false;
+    } else if (address != mNext) {
+        *error = lineError(number,
+                           "offset " + hexNumber(address) + " where " + hexNumber(mNext) +
+                               " follows on" +
+                               (mForm == Form::Od ? " (od writes hex addresses with -Ax)" : ""));
+        return false;
+    }
+    mNext = address;
+    if (found.status == Status::End) {
+        mEnded = true;
+        return true;
+    }
+    mBytes = std::move(found.bytes);
+    mNext += mBytes.size();
+    return true;
+}
+
+bool HexLines::end(std::string* error) const {
+    if (mRepeat) {
         *error = "bad hex: '*' at the end, with no offset after it";
         return false;
     }
-    if (out->empty()) *error = "bad hex: no bytes in the dump";
-    return !out->empty();
+    if (mForm == Form::Od && !mEnded) {
+        *error = "bad hex: the dump ends without od's last line, the address of its end";
+        return false;
+    }
+    if (mForm == Form::CArray && mDeclared && !mClosed) {
+        *error = "bad hex: the C array ends without its '};'";
+        return false;
+    }
+    if (mTotal == 0) {
+        *error = mForm == Form::Plain || mForm == Form::Unknown ? "bad hex: no hex digits"
+                                                                : "bad hex: no bytes in the dump";
+        return false;
+    }
+    return true;
+}
+
+bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error,
+              size_t maxBytes) {
+    out->clear();
+    HexLines lines;
+    size_t number = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t stop = std::min(text.find('\n', start), text.size());
+        uint64_t repeat = 0;
+        if (!lines.line(text.substr(start, stop - start), ++number, &repeat, error)) return false;
+        if (repeat > maxBytes - std::min<uint64_t>(maxBytes, out->size()) ||
+            lines.bytes().size() > maxBytes - out->size() - repeat) {
+            *error = "bad hex: more than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        for (uint64_t i = 0; i < repeat; ++i) out->push_back(lines.pattern()[i % lines.pattern().size()]);
+        out->insert(out->end(), lines.bytes().begin(), lines.bytes().end());
+        start = stop + 1;
+    }
+    return lines.end(error);
 }
 
 }  // namespace tavrel::records

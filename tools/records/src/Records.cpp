@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "Escape.h"
 #include "Hex.h"
 #include "Interface.h"
 
@@ -341,7 +342,7 @@ class Encoder {
                         "is not an object");
         for (const auto& item : json.items())
             if (table.find(item.key()) == nullptr)
-                return fail(prefix + keyText(item.key()), "is not a field of " + std::string(table.name));
+                return fail(prefix + shown(item.key()), "is not a field of " + std::string(table.name));
         for (const Field& field : table) {
             const auto it = json.find(field.name);
             if (it == json.end()) continue;
@@ -393,7 +394,7 @@ class Encoder {
                     return false;
             } else {
                 const std::string type = std::to_string(fieldValue(table, record, field.selector));
-                return fail(path + "." + keyText(item.key()),
+                return fail(path + "." + shown(item.key()),
                             arm != nullptr ? "is not the arm " + std::string(arm->name) + " that " +
                                                  field.selector + " " + type + " selects"
                                            : "is not an arm: " + std::string(field.selector) + " " +
@@ -698,12 +699,6 @@ void formatJson(const Json& json, size_t depth, std::string* out) {
 }
 
 }  // namespace
-
-std::string keyText(const std::string& key) {
-    for (const char c : key)
-        if (c < 0x20 || c > 0x7E) return Json(key).dump(-1, ' ', true);
-    return key;
-}
 
 std::string formatJson(const Json& json) {
     std::string out;

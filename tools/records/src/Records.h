@@ -41,11 +41,6 @@ Json decodeJson(const Table& table, const uint8_t* record);
 // with a newline at the end; only ASCII (JSON escapes for the rest).
 std::string formatJson(const Json& json);
 
-// A key from the input as an error names it: as it stands when it is plain
-// printable ASCII, otherwise quoted with JSON's escapes, so that the error
-// stays one line whatever the key holds.
-std::string keyText(const std::string& key);
-
 // Writes all `table.size` bytes at `out` from `json`: what `json` leaves out
 // is zero. Integers may also be written as "0x…" strings, taken as the bits
 // of the field; text is a string's UTF-8 bytes or the escaped bytes of

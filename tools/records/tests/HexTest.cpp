@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Hex input: the same 72 bytes (an audio_config) as each tool writes them,
 // with a run of equal lines squeezed to "*" and a character column made of
-// hex letters, which must not be read as data.
+// hex letters, which must not be read as data; and the forms that would
+// read as other bytes, each refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,20 +43,201 @@ TEST(Hex, ReadsEachDumpFormToTheSameBytes) {
          "00000010: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n"
          "*\n"
          "00000040: 6162 6364 6566 6768                      abcdefgh\n"},
+        {"xxd -g1 -c8 -u",
+         "00000000: 00 01 02 03 04 05 06 07  ........\n"
+         "00000008: 08 09 0A 0B 0C 0D 0E 0F  ........\n"
+         "00000010: 00 00 00 00 00 00 00 00  ........\n"
+         "00000018: 00 00 00 00 00 00 00 00  ........\n"
+         "00000020: 00 00 00 00 00 00 00 00  ........\n"
+         "00000028: 00 00 00 00 00 00 00 00  ........\n"
+         "00000030: 00 00 00 00 00 00 00 00  ........\n"
+         "00000038: 00 00 00 00 00 00 00 00  ........\n"
+         "00000040: 61 62 63 64 65 66 67 68  abcdefgh\n"},
+        {"xxd -g4",
+         "00000000: 00010203 04050607 08090a0b 0c0d0e0f  ................\n"
+         "00000010: 00000000 00000000 00000000 00000000  ................\n"
+         "00000020: 00000000 00000000 00000000 00000000  ................\n"
+         "00000030: 00000000 00000000 00000000 00000000  ................\n"
+         "00000040: 61626364 65666768                    abcdefgh\n"},
         {"xxd -p",
          "000102030405060708090a0b0c0d0e0f0000000000000000000000000000\n"
          "000000000000000000000000000000000000000000000000000000000000\n"
          "000000006162636465666768\n"},
-        {"plain, grouped, CRLF",
+        {"xxd -i",
+         "unsigned char e72[] = {\n"
+         "  0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b,\n"
+         "  0x0c, 0x0d, 0x0e, 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68\n"
+         "};\n"
+         "unsigned int e72_len = 72;\n"},
+        {"xxd -i of standard input",
+         "  0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b,\n"
+         "  0x0c, 0x0d, 0x0e, 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68\n"},
+        {"od -Ax -tx1",
+         "000000 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n"
+         "000010 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         "*\n"
+         "000040 61 62 63 64 65 66 67 68\n"
+         "000048\n"},
+        {"od -Ax -tx1 -v",
+         "000000 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n"
+         "000010 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         "000020 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         "000030 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         "000040 61 62 63 64 65 66 67 68\n"
+         "000048\n"},
+        {"od -An -tx1 -v",
+         " 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n"
+         " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         " 61 62 63 64 65 66 67 68\n"},
+        {"xxd in a log",
+         "12-21 05:09:25.000  1234  1250 D hal-dump: 00000000: 0001 0203 0405 0607 0809 0a0b 0c0d 0e0f  ................\n"
+         "12-21 05:09:25.001  1234  1250 D hal-dump: 00000010: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n"
+         "12-21 05:09:25.002  1234  1250 D hal-dump: 00000020: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n"
+         "12-21 05:09:25.003  1234  1250 D hal-dump: 00000030: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n"
+         "12-21 05:09:25.004  1234  1250 D hal-dump: 00000040: 6162 6364 6566 6768                      abcdefgh\n"},
+        {"hexdump -C in a log, with a tag of hex letters",
+         "[     0.123456] dead: 00000000  00 01 02 03 04 05 06 07  08 09 0a 0b 0c 0d 0e 0f  |................|\n"
+         "[     7.123456] dead: 00000010  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  |................|\n"
+         "[    14.123456] dead: *\n"
+         "[    21.123456] dead: 00000040  61 62 63 64 65 66 67 68                           |abcdefgh|\n"
+         "[    28.123456] dead: 00000048\n"},
+        {"plain, in pairs and runs, CRLF",
          "\r\n  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n"
-         "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000\r\n"
-         "00000000 00000000 00000000 00000000 61626364 65666768\r\n"},
+         "0000000000000000000000000000000000000000000000000000000000000000\r\n"
+         "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 61 62 63 64 65 66 67 68\r\n"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes;
         std::string error;
         EXPECT_TRUE(parseHex(c.text, &bytes, &error)) << c.form << ": " << error;
         EXPECT_EQ(bytes, expected()) << c.form;
+    }
+}
+
+TEST(Hex, ADumpThatStartsLaterIsReadFromItsFirstAddress) {
+    const struct {
+        const char* form;
+        const char* text;
+    } cases[] = {
+        {"xxd -s 0x3c",
+         "0000003c: 0000 0000 6162 6364 6566 6768            ....abcdefgh\n"},
+        {"hexdump -C -s 0x3c",
+         "0000003c  00 00 00 00 61 62 63 64  65 66 67 68              |....abcdefgh|\n"
+         "00000048\n"},
+    };
+    const std::vector<uint8_t> all = expected();
+    const std::vector<uint8_t> tail(all.begin() + 0x3c, all.end());
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(parseHex(c.text, &bytes, &error)) << c.form << ": " << error;
+        EXPECT_EQ(bytes, tail) << c.form;
+    }
+}
+
+const std::string kForms = "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump -C, od -Ax -tx1, od -An -tx1 -v, each dump line also after a log's prefix";
+
+TEST(Hex, RefusesWhatItCannotReadExactly) {
+    const struct {
+        const char* form;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"xxd -e",
+         "00000000: 03020100 07060504 0b0a0908 0f0e0d0c  ................\n"
+         "00000010: 00000000 00000000 00000000 00000000  ................\n"
+         "00000020: 00000000 00000000 00000000 00000000  ................\n"
+         "00000030: 00000000 00000000 00000000 00000000  ................\n"
+         "00000040: 64636261 68676665                    abcdefgh\n",
+         "bad hex: line 5: the character column does not show the bytes (words in another byte "
+         "order, as xxd -e writes, are not read)"},
+        {"xxd -e, its first line",
+         "00000000: 0000000a 61657073  ....spea\n",
+         "bad hex: line 1: the character column does not show the bytes (words in another byte "
+         "order, as xxd -e writes, are not read)"},
+        {"hexdump -C, a column of other bytes",
+         "00000000  0a 00 00 00 73 70 65 61  |....aeps|\n",
+         "bad hex: line 1: the character column does not show the bytes (words in another byte "
+         "order, as xxd -e writes, are not read)"},
+        {"xxd without its character column", "00000000: 0a00 0000\n",
+         "bad hex: line 1: no character column after the bytes"},
+        {"od -An -tx1 without -v",
+         " 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n"
+         " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         "*\n"
+         " 61 62 63 64 65 66 67 68\n",
+         "bad hex: line 3: '*' stands for repeated lines, whose count a dump without addresses "
+         "does not keep (od -An without -v)"},
+        {"od -Ax -tx2",
+         "000000 0100 0302 0504 0706 0908 0b0a 0d0c 0f0e\n"
+         "000010 0000 0000 0000 0000 0000 0000 0000 0000\n"
+         "*\n"
+         "000040 6261 6463 6665 6867\n"
+         "000048\n",
+         "bad hex: line 1: a group of 4 hex digits among others: words in an unknown byte order "
+         "(od -tx2, hexdump without -C); it " + kForms},
+        {"hexdump without -C",
+         "0000000 0100 0302 0504 0706 0908 0b0a 0d0c 0f0e\n"
+         "0000010 0000 0000 0000 0000 0000 0000 0000 0000\n"
+         "*\n"
+         "0000040 6261 6463 6665 6867                    \n"
+         "0000048\n",
+         "bad hex: line 1: a group of 4 hex digits among others: words in an unknown byte order "
+         "(od -tx2, hexdump without -C); it " + kForms},
+        {"od -tx1, octal addresses",
+         "0000000 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n"
+         "0000020 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         "*\n"
+         "0000100 61 62 63 64 65 66 67 68\n"
+         "0000110\n",
+         "bad hex: line 2: offset 0x20 where 0x10 follows on (od writes hex addresses with -Ax)"},
+        {"od -Ax -tx1 cut before its last line", "000000 0a 00 00 00\n",
+         "bad hex: the dump ends without od's last line, the address of its end"},
+        {"xxd -i, a length other than its bytes",
+         "unsigned char e72[] = {\n"
+         "  0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b,\n"
+         "  0x0c, 0x0d, 0x0e, 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n"
+         "  0x00, 0x00, 0x00, 0x00, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68\n"
+         "};\n"
+         "unsigned int e72_len = 71;\n",
+         "bad hex: line 9: the array's length is 71 where it holds 72 bytes"},
+        {"xxd -i, not closed", "unsigned char x[] = {\n  0x0a, 0x00\n",
+         "bad hex: the C array ends without its '};'"},
+        {"xxd -i, a word", "  0x0a, 0x0000,\n",
+         "bad hex: line 1: '0x0000' is not a byte of a C array (0x00 to 0xff)"},
+        {"words in plain hex", "0a000000 73706561\n",
+         "bad hex: line 1: a group of 8 hex digits among others: words in an unknown byte order "
+         "(od -tx2, hexdump without -C); it " + kForms},
+        {"a lone digit between pairs", "0a 0 0 00\n", "bad hex: line 1: a lone hex digit between pairs"},
+        {"no dump at all", "unknown text\n",
+         "bad hex: line 1: not a hex dump this reads exactly; it " + kForms},
+        {"control and non-ASCII bytes, escaped", "0a 00\n0\x1b[m\n",
+         "bad hex: line 2: \"\\u001b\" is not a hex digit"},
+        {"a byte that is not UTF-8, escaped", "0a\n\xff\n",
+         "bad hex: line 2: \"\\xff\" is not a hex digit"},
+        {"a gap in the addresses",
+         "12-21 05:09:25.000  1 2 D t: 00000518: 0a00  ..\n"
+         "12-21 05:09:25.000  1 2 D t: 0000051c: 0a00  ..\n",
+         "bad hex: line 2: offset 0x51c where 0x51a follows on"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(parseHex(c.text, &bytes, &error)) << c.form;
+        EXPECT_EQ(error, c.error) << c.form;
     }
 }
 

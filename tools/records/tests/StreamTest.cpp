@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: Apache-2.0
+// Input read a record at a time and output written as it is made: --count
+// on an endless input, --offset seeking, dumps that start later or carry
+// a log's prefix, JSON Lines, and every failed write reported.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+#include "Output.h"
+#include "Records.h"
+#include "ToolTestSupport.h"
+
+namespace tavrel::records::testing {
+namespace {
+
+// A seekable input of `size` bytes, all `fill`, that holds none of them:
+// counts what is read from it, one byte a call, so that no read ahead hides.
+// It ends after 1 MiB read, so that a reader that reads what it should
+// seek fails at once instead of running for hours.
+class Endless : public std::streambuf {
+public:
+    Endless(uint64_t size, char fill) : mSize(size), mFill(fill) {}
+    uint64_t read() const { return mRead; }
+
+protected:
+    int_type underflow() override {
+        if (mAt >= mSize || mRead >= (uint64_t{1} << 20)) return traits_type::eof();
+        mByte = mFill;
+        setg(&mByte, &mByte, &mByte + 1);
+        ++mAt;
+        ++mRead;
+        return traits_type::to_int_type(mByte);
+    }
+    pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode) override {
+        const uint64_t base = dir == std::ios::beg ? 0 : dir == std::ios::end ? mSize : mAt - (gptr() < egptr());
+        const uint64_t at = base + static_cast<uint64_t>(off);
+        if (!mSeekable || at > mSize) return pos_type(off_type(-1));
+        setg(nullptr, nullptr, nullptr);
+        mAt = at;
+        return pos_type(static_cast<off_type>(at));
+    }
+    pos_type seekpos(pos_type pos, std::ios::openmode mode) override {
+        return seekoff(off_type(pos), std::ios::beg, mode);
+    }
+
+public:
+    bool mSeekable = true;
+
+private:
+    uint64_t mSize, mAt = 0, mRead = 0;
+    char mFill;
+    char mByte = 0;
+};
+
+Result runOn(std::streambuf* input, const std::vector<std::string>& args) {
+    std::istream in(input);
+    std::ostringstream out, err;
+    const int status = run(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(Stream, CountReadsOnlyItsRecordsOfAnEndlessInput) {
+    for (const bool seekable : {true, false}) {
+        Endless zeros(uint64_t{1} << 62, '\0');
+        zeros.mSeekable = seekable;
+        const Result r = runOn(&zeros, {"check", "--type", "uuid", "--count", "3"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(zeros.read(), 48u) << (seekable ? "seekable" : "a pipe");
+    }
+}
+
+TEST(Stream, OffsetSeeksWhereTheInputCan) {
+    // 1 TiB and one record: read through, this would not end.
+    const uint64_t tib = uint64_t{1} << 40;
+    Endless ones(tib + 16, '\x01');
+    const Result r = runOn(&ones, {"decode", "--type", "uuid", "--offset", std::to_string(tib)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ones.read(), 16u);
+    EXPECT_NE(r.out.find("audio_uuid_s 0 (input bytes " + std::to_string(tib) + ".."),
+              std::string::npos)
+        << r.out;
+    // Past the end of an input that can seek is known without reading it.
+    Endless short_(tib, '\0');
+    const Result past =
+        runOn(&short_, {"decode", "--type", "uuid", "--offset", std::to_string(tib + 1)});
+    EXPECT_EQ(past.err, "tavrel-audio-records: standard input: --offset " +
+                            std::to_string(tib + 1) + " is past its end (" + std::to_string(tib) +
+                            " bytes)\n");
+    EXPECT_EQ(short_.read(), 0u);
+}
+
+// The sample's second port, in dump forms that start at its address and
+// carry a log's prefix, decodes as the raw record does, numbered from the
+// first byte read.
+TEST(Stream, ExcerptsOfADumpDecodeAsTheRawBytes) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const Result raw = runTool({"decode", "--type", "port"}, sample.substr(1304, 1304));
+    ASSERT_EQ(raw.status, 0) << raw.err;
+    std::string xxd, od, logged;
+    const char* digits = "0123456789abcdef";
+    const auto hex = [&](uint64_t v, int width) {
+        std::string s(static_cast<size_t>(width), '0');
+        for (int i = width - 1; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 0xF];
+        return s;
+    };
+    for (size_t at = 1304; at < 2608; at += 16) {
+        std::string pairs, grouped, column;
+        for (size_t i = at; i < std::min<size_t>(at + 16, 2608); ++i) {
+            const auto b = static_cast<uint8_t>(sample[i]);
+            pairs += " " + hex(b, 2);
+            grouped += ((i - at) % 2 == 0 ? " " : "") + hex(b, 2);
+            column += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+        }
+        const std::string line = hex(at, 8) + ":" + grouped + "  " + column + "\n";
+        xxd += line;
+        logged += "12-21 05:09:25.123  1234  1250 D audio: " + line;
+        od += hex(at, 6) + pairs + "\n";
+    }
+    od += hex(2608, 6) + "\n";
+    for (const std::string& text : {xxd, logged, od}) {
+        const Result r = runTool({"decode", "--type", "port", "--hex"}, text);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, raw.out) << text.substr(0, 120);
+    }
+    // od with --count reads bytes, not the address column.
+    const Result one = runTool({"decode", "--type", "port", "--hex", "--count", "1"}, od);
+    EXPECT_EQ(one.out, raw.out) << one.err;
+}
+
+TEST(Stream, JsonLinesHoldTheArraysRecordsOneALine) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    for (const bool interface : {false, true}) {
+        std::vector<std::string> args = {"decode", "--type", "port", "--format", "json"};
+        if (interface) args.push_back("--interface");
+        const Result array = runTool(args, sample);
+        args[4] = "jsonl";
+        const Result lines = runTool(args, sample);
+        ASSERT_EQ(lines.status, 0) << lines.err;
+        std::vector<Json> records;
+        std::istringstream in(lines.out);
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_EQ(line.find_first_of("\r\t"), std::string::npos);
+            records.push_back(Json::parse(line));
+        }
+        EXPECT_EQ(Json(records), Json::parse(array.out));
+        EXPECT_EQ(records.size(), 3u);
+    }
+}
+
+TEST(Stream, AFaultLaterInTheInputEndsTheOutputThere) {
+    // One whole record, then a line that is no hex: the record is out, the
+    // error follows, status 2.
+    const Result r = runTool({"decode", "--type", "uuid", "--hex"},
+                             "000102030405060708090a0b0c0d0e0f\nzz\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out.rfind("audio_uuid_s 0 ", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
+    // The digits of a refused line before its fault are not read: fifteen
+    // bytes and no record.
+    const Result cut = runTool({"decode", "--type", "uuid", "--hex"},
+                               "000102030405060708090a0b0c0d0e\n0f zz\n");
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.out, "");
+    EXPECT_EQ(cut.err,
+              "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
+}
+
+// An output that takes `room` bytes, then fails every write.
+class Full : public std::streambuf {
+public:
+    explicit Full(size_t room) : mRoom(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (mRoom == 0) return traits_type::eof();
+        --mRoom;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    size_t mRoom;
+};
+
+TEST(Stream, EveryFailedWriteIsOneLineAndStatus2) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"decode", "--type", "port"},
+        {"decode", "--type", "port", "--format", "json"},
+        {"decode", "--type", "port", "--format", "jsonl"},
+        {"check", "--type", "port"},
+        {"encode", "--type", "uuid"},
+        {"--help"},
+        {"decode", "--help"},
+    };
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    for (const auto& args : commands) {
+        std::string records = "[{}";
+        for (int i = 0; i < 15; ++i) records += ", {}";
+        const std::string input = args[0] == "encode" ? records + "]" : sample;
+        for (const size_t room : {size_t{0}, size_t{100}}) {
+            std::istringstream in(input);
+            Full buffer(room);
+            std::ostream out(&buffer);
+            std::ostringstream err;
+            EXPECT_EQ(run(args, in, out, err), 2) << args[0] << " " << room;
+            EXPECT_EQ(err.str(), "tavrel-audio-records: cannot write the output\n");
+        }
+        // Through the program's own writer: why, as the system says it.
+        std::istringstream in(input);
+        FdWriter writer(full, "standard output");
+        std::ostream out(&writer);
+        std::ostringstream err;
+        EXPECT_EQ(run(args, in, out, err), 2) << args[0];
+        EXPECT_EQ(err.str(), "tavrel-audio-records: cannot write standard output: " +
+                                 std::string(std::strerror(ENOSPC)) + "\n");
+    }
+    ::close(full);
+}
+
+}  // namespace
+}  // namespace tavrel::records::testing
