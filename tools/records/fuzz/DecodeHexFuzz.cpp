@@ -94,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::require(decoded.out == before,
                           "a failed decode wrote other than the records before the fault",
                           decoded.out);
-            fuzz::require(decoded.err.size() > 1 && decoded.err.find('\n') == decoded.err.size() - 1,
-                          "a failed run's error is not one line", decoded.err);
+            fuzz::expectOneLineError(decoded);
             continue;
         }
         fuzz::require(parsed, "decode --hex accepted what the hex reader rejects", error);

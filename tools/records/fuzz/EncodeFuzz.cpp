@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // encode from arbitrary JSON (any text), as every record type: either one
-// line of error, or records that decode, check and encode back unchanged.
+// line of error after the whole records before the fault, or records that
+// decode, check and encode back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (encoded.status != 0) {
             fuzz::require(encoded.status == 2, "encode failed with a status other than 2",
                           encoded.err);
-            fuzz::expectCleanFailure(encoded);
+            // Output goes out as it is made: a fault ends it after the
+            // whole records encoded before it, which must survive as any.
+            fuzz::expectOneLineError(encoded);
+            fuzz::require(encoded.out.size() % type.table->size == 0,
+                          "a failed encode wrote part of a record", text);
+            if (!encoded.out.empty()) fuzz::expectRecordsSurvive(type, encoded.out);
             continue;
         }
         fuzz::require(!encoded.out.empty() && encoded.out.size() % type.table->size == 0,

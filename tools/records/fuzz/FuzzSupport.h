@@ -90,9 +90,8 @@ inline void expectRecordsSurvive(const RecordType& type, const std::string& byte
     expectOraclesHold(type, bytes);
 }
 
-// A failure is one line on the error stream and nothing on the output.
-inline void expectCleanFailure(const Run& r) {
-    require(r.out.empty(), "a failed run wrote output", r.out);
+// A failure's error is one line on the error stream.
+inline void expectOneLineError(const Run& r) {
     require(r.err.size() > 1 && r.err.find('\n') == r.err.size() - 1,
             "a failed run's error is not one line", r.err);
 }

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "Cli.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -267,36 +262,6 @@ std::string indented(const std::string& text) {
     return out;
 }
 
-bool readAll(const std::string& path, std::istream& in, std::string* data, std::string* error) {
-    if (path == "-") {
-        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            *error = "cannot read standard input";
-            return false;
-        }
-        return true;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = "cannot open '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *error = "cannot read '" + path + "': " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        data->append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
 std::string inputPath(const Options& o, size_t i) {
     return i < o.files.size() ? o.files[i] : "-";
 }
@@ -392,42 +357,20 @@ int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::stri
     return differ ? 1 : 0;
 }
 
-// encode's input, read a piece at a time: standard input through `in`, a
-// file through its descriptor.
+// encode's input, read a piece at a time from the same sources as the
+// other commands'.
 int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const std::string path = inputPath(o, 0);
-    int fd = -1;
-    if (path != "-") {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            *error = "cannot open '" + path + "': " + std::strerror(errno);
-            return 2;
-        }
-    }
-    const ReadFn read = [&](char* buffer, size_t size, std::string* what) -> std::ptrdiff_t {
-        if (fd < 0) {
-            in.read(buffer, static_cast<std::streamsize>(size));
-            if (in.bad()) {
-                *what = "cannot read standard input";
-                return -1;
-            }
-            return in.gcount();
-        }
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, size);
-            if (n >= 0) return n;
-            if (errno == EINTR) continue;
-            *what = "cannot read '" + path + "': " + std::strerror(errno);
-            return -1;
-        }
+    const std::unique_ptr<Source> source = openSource(path, in, error);
+    if (source == nullptr) return 2;
+    const ReadFn read = [&source](char* buffer, size_t size, std::string* what) -> std::ptrdiff_t {
+        return source->read(reinterpret_cast<uint8_t*>(buffer), size, what);
     };
     const size_t size = o.type->table->size;
     const RecordFn emit = [&out, size](const uint8_t* record) {
         out.write(reinterpret_cast<const char*>(record), static_cast<std::streamsize>(size));
     };
-    const bool ok = encodeRecords(*o.type->table, read, inputName(path), emit, error);
-    if (fd >= 0) ::close(fd);
-    return ok ? 0 : 2;
+    return encodeRecords(*o.type->table, read, inputName(path), emit, error) ? 0 : 2;
 }
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {

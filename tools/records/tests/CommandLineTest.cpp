@@ -34,10 +34,15 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
     const std::string sample = projectPath("examples/sample-ports.bin");
     const std::string missing = projectPath("examples/no-such-file.bin");
     const std::string folder = projectPath("examples");
+    // Output goes out as it is made: a fault found part way comes after the
+    // records encoded before it, here one record of zeros.
+    const std::string kOneGain(sizeof(audio_gain), '\0');
+    const std::string kOnePort(sizeof(audio_port), '\0');
     const struct {
         std::vector<std::string> args;
         std::string input;
         std::string error;
+        std::string out = {};
     } cases[] = {
         {{}, "", "no command (decode, check, encode or diff); see --help"},
         {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode or diff)"},
@@ -126,7 +131,8 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "gain"},
          "{}\n{\"mode\": 1,\n}",
          "standard input: bad JSON: line 3, column 1: syntax error while parsing object key - "
-         "unexpected '}'; expected string literal"},
+         "unexpected '}'; expected string literal",
+         kOneGain},
         {{"encode", "--type", "port"},
          "{\"id\": " + std::string(12000, '[') + std::string(12000, ']') + "}",
          "standard input: bad JSON: line 1, column 39: nested deeper than 32 levels, more than "
@@ -138,7 +144,8 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "gain"},
          "{}\n  /* [ */ {\"mode\": \"[{\", \"x\": " + std::string(40, '{'),
          "standard input: bad JSON: line 2, column 62: nested deeper than 32 levels, more than "
-         "any record needs"},
+         "any record needs",
+         kOneGain},
         {{"encode", "--type", "port"},
          "{\"name\": \"" + std::string(size_t{1} << 21, 'n') + "\"}",
          "standard input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of "
@@ -151,28 +158,35 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "gain"}, " // none\n", "standard input: holds no record"},
         {{"encode", "--type", "gain"},
          "[{}, ]",
-         "standard input: bad JSON: line 1, column 6: a list entry is missing before this"},
+         "standard input: bad JSON: line 1, column 6: a list entry is missing before this",
+         kOneGain},
         {{"encode", "--type", "gain"},
          "[{}\n",
-         "standard input: bad JSON: line 2, column 0: the list has no closing ']'"},
+         "standard input: bad JSON: line 2, column 0: the list has no closing ']'",
+         kOneGain},
         {{"encode", "--type", "gain"},
          "[{}] {}",
-         "standard input: bad JSON: line 1, column 6: more JSON after the list of records"},
+         "standard input: bad JSON: line 1, column 6: more JSON after the list of records",
+         kOneGain},
         {{"encode", "--type", "gain"},
          "{} /* ",
-         "standard input: bad JSON: line 1, column 4: a comment with no end"},
+         "standard input: bad JSON: line 1, column 4: a comment with no end",
+         kOneGain},
         {{"encode", "--type", "gain"},
          "{}\n{\"gain\": 1}\n",
-         "standard input: record 1, gain: is not a field of audio_gain"},
+         "standard input: record 1, gain: is not a field of audio_gain",
+         kOneGain},
         {{"encode", "--type", "gain"},
          "{\"mode\": 1, \"low\": 2, \"mode\": 1}",
          "standard input: record 0, mode: is given twice"},
         {{"encode", "--type", "port"},
          "[{}, {\"config\": {\"gain\": {\"values\": [1], \"values\": [2]}}}]",
-         "standard input: record 1, config.gain.values: is given twice"},
+         "standard input: record 1, config.gain.values: is given twice",
+         kOnePort},
         {{"encode", "--type", "port"},
          "{}\n{\"gains\": [{}, {}, {\"low\": 1, \"low\": 1}]}",
-         "standard input: record 1, gains[2].low: is given twice"},
+         "standard input: record 1, gains[2].low: is given twice",
+         kOnePort},
         {{"encode", "--type", "gain"},
          "{\"m\\u001bde\": 1, \"m\\u001bde\": 1}",
          "standard input: record 0, \"m\\u001bde\": is given twice"},
@@ -180,7 +194,8 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "gain"},
          "{\"mode\": 16e75600}",
          "standard input: bad JSON: number overflow parsing '16e75600'"},
-        {{"encode", "--type", "gain"}, "[{}, 3]", "standard input: record 1: is not an object"},
+        {{"encode", "--type", "gain"}, "[{}, 3]", "standard input: record 1: is not an object",
+         kOneGain},
         {{"encode", "--type", "gain"},
          "{\"gain\": 1}",
          "standard input: record 0, gain: is not a field of audio_gain"},
@@ -263,7 +278,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
     for (const auto& c : cases) {
         const Result r = runTool(c.args, c.input);
         EXPECT_EQ(r.status, 2) << c.error;
-        EXPECT_EQ(r.out, "") << c.error;
+        EXPECT_EQ(r.out, c.out) << c.error;
         EXPECT_EQ(r.err, "tavrel-audio-records: " + c.error + "\n");
     }
 }
