@@ -156,10 +156,27 @@ Regions regionsOf(const audio_config&) {
     return r;
 }
 
+// Whether the regions follow one another from byte 0 to `size`, each byte in
+// exactly one: else a byte could change unreported, or be reported twice.
+bool tilesRecord(const Regions& regions, size_t size) {
+    size_t next = 0;
+    for (const Region& region : regions.all()) {
+        if (region.offset != next) return false;
+        next += region.size;
+    }
+    return next == size;
+}
+
 // Reports the regions whose bytes differ between `before` and `after`.
-// Returns false if a carried region differs.
+// Returns false if a carried region differs, or if the regions do not tile
+// the record.
 bool reportDifferences(std::ostream& out, const Regions& regions, const void* before,
                        const void* after, size_t size) {
+    if (!tilesRecord(regions, size)) {
+        out << "UNEXPECTED: the regions of this record do not cover each of its " << size
+            << " bytes once\n";
+        return false;
+    }
     const auto* a = static_cast<const uint8_t*>(before);
     const auto* b = static_cast<const uint8_t*>(after);
     size_t differing = 0;
