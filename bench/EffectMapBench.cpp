@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The effect map against the peer a user would otherwise write: a std::map
 // from id to handle under a std::mutex, removing by handle with a scan too
-// (and, for lookups, a std::unordered_map under a std::mutex).
+// (and, for lookups, a std::unordered_map, a boost::container::flat_map and
+// an absl::flat_hash_map, each under a std::mutex).
 //
 // Every row measures both sides in the same run, in alternating timed
 // batches over the same ids, and reports per-operation times and their
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,8 @@ namespace {
 
 using tavrel::EffectMap;
 using tavrel::bench::Handle;
+using tavrel::bench::AbslPeer;
+using tavrel::bench::FlatPeer;
 using tavrel::bench::HashPeer;
 using tavrel::bench::LocalMap;
 using tavrel::bench::Peer;
@@ -53,17 +57,21 @@ std::vector<size_t> picks(size_t n, size_t count, uint64_t seed) {
 
 // Per-operation seconds of each side, summed over a run.
 struct Tally {
-    double map = 0, peer = 0, hash = 0;
+    double map = 0, peer = 0, hash = 0, flat = 0, absl = 0;
     double ops = 0;
 
     void report(benchmark::State& state) const {
         state.counters["map_ns"] = map / ops * 1e9;
         state.counters["peer_ns"] = peer / ops * 1e9;
         state.counters["ratio"] = map / peer;
-        if (hash > 0) {
-            state.counters["hash_ns"] = hash / ops * 1e9;
-            state.counters["ratio_hash"] = map / hash;
-        }
+        const auto other = [&](const char* name, double seconds) {
+            if (seconds <= 0) return;
+            state.counters[std::string(name) + "_ns"] = seconds / ops * 1e9;
+            state.counters[std::string("ratio_") + name] = map / seconds;
+        };
+        other("hash", hash);
+        other("flat", flat);
+        other("absl", absl);
     }
 };
 
@@ -75,14 +83,25 @@ struct Filled {
     std::vector<uint64_t> ids;
     std::unique_ptr<LocalMap> map = std::make_unique<LocalMap>();
     std::unique_ptr<Peer> peer = std::make_unique<Peer>();
+    // The lookup rows' further peers, only where `withHash`.
     std::unique_ptr<HashPeer> hash;
+    std::unique_ptr<FlatPeer> flat;
+    std::unique_ptr<AbslPeer> absl;
 
     Filled(size_t n, bool gaps, bool withHash) : slots(n), ids(n) {
-        if (withHash) hash = std::make_unique<HashPeer>();
+        if (withHash) {
+            hash = std::make_unique<HashPeer>();
+            flat = std::make_unique<FlatPeer>();
+            absl = std::make_unique<AbslPeer>();
+        }
         for (size_t i = 0; i < n; ++i) {
             ids[i] = map->add(&slots[i]);
             peer->insert(ids[i], &slots[i]);
-            if (hash) hash->insert(ids[i], &slots[i]);
+            if (withHash) {
+                hash->insert(ids[i], &slots[i]);
+                flat->insert(ids[i], &slots[i]);
+                absl->insert(ids[i], &slots[i]);
+            }
             if (gaps) EffectMap::makeUniqueId();
         }
     }
@@ -98,7 +117,8 @@ void getRow(benchmark::State& state, bool present) {
     for (size_t p : picks(n, kPicks, 1)) keys.push_back(f.ids[p] + (present ? 0 : 1));
     for (uint64_t key : keys) {
         const Handle want = f.peer->get(key);
-        if (f.map->get(key) != want || f.hash->get(key) != want || (want != nullptr) != present) {
+        if (f.map->get(key) != want || f.hash->get(key) != want || f.flat->get(key) != want ||
+            f.absl->get(key) != want || (want != nullptr) != present) {
             state.SkipWithError("the map and its peers disagree");
             return;
         }
@@ -109,21 +129,26 @@ void getRow(benchmark::State& state, bool present) {
     for (auto _ : state) {
         const uint64_t* batch = &keys[offset];
         offset = (offset + kGetBatch) % kPicks;
-        const double m = timed([&] {
-            for (size_t i = 0; i < kGetBatch; ++i) sink += reinterpret_cast<uintptr_t>(f.map->get(batch[i]));
-        });
-        const double p = timed([&] {
-            for (size_t i = 0; i < kGetBatch; ++i) sink += reinterpret_cast<uintptr_t>(f.peer->get(batch[i]));
-        });
-        const double h = timed([&] {
-            for (size_t i = 0; i < kGetBatch; ++i) sink += reinterpret_cast<uintptr_t>(f.hash->get(batch[i]));
-        });
+        const auto lookups = [&](auto& side) {
+            return timed([&] {
+                for (size_t i = 0; i < kGetBatch; ++i) {
+                    sink += reinterpret_cast<uintptr_t>(side.get(batch[i]));
+                }
+            });
+        };
+        const double m = lookups(*f.map);
+        const double p = lookups(*f.peer);
+        const double h = lookups(*f.hash);
+        const double fl = lookups(*f.flat);
+        const double a = lookups(*f.absl);
         benchmark::DoNotOptimize(sink);
         tally.map += m;
         tally.peer += p;
         tally.hash += h;
+        tally.flat += fl;
+        tally.absl += a;
         tally.ops += kGetBatch;
-        state.SetIterationTime(m + p + h);
+        state.SetIterationTime(m + p + h + fl + a);
     }
     tally.report(state);
 }

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 // What the registry's benchmarks measure it against: the same job done with
-// the standard containers under one std::mutex, ids issued under that mutex
-// and removal by handle a scan from the lowest id, as a user would write it.
+// the standard containers, and with the fairest containers outside the
+// standard (a sorted vector like the registry's own, and an open-addressing
+// hash map), each under one std::mutex, ids issued under that mutex and
+// removal by handle a scan from the lowest id, as a user would write it.
 // Also a map of the registry's own that any benchmark may create.
 #pragma once
 
 #include <tavrel/audio/EffectMap.h>
+#include <absl/container/flat_hash_map.h>
+#include <boost/container/flat_map.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -63,5 +67,7 @@ class LockedMap {
 
 using Peer = LockedMap<std::map<uint64_t, Handle>>;
 using HashPeer = LockedMap<std::unordered_map<uint64_t, Handle>>;
+using FlatPeer = LockedMap<boost::container::flat_map<uint64_t, Handle>>;
+using AbslPeer = LockedMap<absl::flat_hash_map<uint64_t, Handle>>;
 
 }  // namespace tavrel::bench

@@ -27,11 +27,11 @@ audio_config streamConfig();
 // The ports written by --write-sample, in file order.
 std::vector<audio_port> samplePorts();
 
-// Converts `port` to the interface form and back, prints both forms side by
-// side and reports which bytes the round trip changed and why. Returns false
-// if a byte that a conversion carries came back different.
-bool showPortRoundTrip(std::ostream& out, const std::string& title, const audio_port& port);
-bool showConfigRoundTrip(std::ostream& out, const std::string& title, const audio_config& config);
+// Converts the record to the interface form and back, prints both forms side
+// by side and reports which bytes the round trip changed and why. Returns
+// false if a byte that a conversion carries came back different.
+bool showRoundTrip(std::ostream& out, const std::string& title, const audio_port& port);
+bool showRoundTrip(std::ostream& out, const std::string& title, const audio_config& config);
 
 // Registers a few effect handles with the process-wide EffectMap, looks them
 // up by id and removes them, printing each step.

@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
         const std::string title = "Port " + std::to_string(i + 1) + " of " + std::to_string(ports.size()) +
                                   ": " + quotedName(ports[i]) +
                                   (builtIn ? " (built in)" : " (record " + std::to_string(i + 1) + " of " + argv[1] + ")");
-        explained = example::showPortRoundTrip(std::cout, title, ports[i]) && explained;
+        explained = example::showRoundTrip(std::cout, title, ports[i]) && explained;
     }
     if (builtIn) {
-        explained = example::showConfigRoundTrip(std::cout, "Stream configuration (built in)",
+        explained = example::showRoundTrip(std::cout, "Stream configuration (built in)",
                                                  example::streamConfig()) &&
                     explained;
     }

@@ -9,9 +9,11 @@
 // reason to change.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "example.h"
@@ -42,102 +44,139 @@ class Regions {
 
 const char* const kOutsideArm = "bytes outside the arm that the type selects are not carried";
 
-// The 40 extension bytes at `base`, by the arm the type selects. A
+// The extension union `Ext` at `base`, by the arm the type selects. A
 // configuration's mix arm carries `purpose` only for the roles that give it
 // a meaning; a port's carries `extra`.
+template <typename Ext>
 void extensionRegions(Regions& r, size_t base, const std::string& name, uint32_t type,
-                      uint32_t role, bool isPort) {
+                      uint32_t role) {
+    constexpr bool kIsPort = std::is_same_v<Ext, audio_port_ext>;
+    using Mix = decltype(Ext::mix);
     switch (tavrel::portArmOf(type)) {
         case tavrel::PortArm::Device:
-            r.add(base, 40, name + ".device");
+            r.add(base, sizeof(audio_port_device_ext), name + ".device");
             break;
-        case tavrel::PortArm::Mix:
-            r.add(base, 8, name + ".mix.module, io");
-            if (isPort)
-                r.add(base + 8, 4, name + ".mix.extra");
+        case tavrel::PortArm::Mix: {
+            constexpr size_t kThird = offsetof(Mix, io) + sizeof(Mix::io);
+            r.add(base, kThird, name + ".mix.module, io");
+            if (kIsPort)
+                r.add(base + kThird, sizeof(uint32_t), name + ".mix.extra");
             else if (tavrel::carriesPurpose(role))
-                r.add(base + 8, 4, name + ".mix.purpose");
+                r.add(base + kThird, sizeof(uint32_t), name + ".mix.purpose");
             else
-                r.add(base + 8, 4, name + ".mix.purpose",
+                r.add(base + kThird, sizeof(uint32_t), name + ".mix.purpose",
                       "purpose is carried only for the roles source (1) and sink (2); this role is " +
                           std::to_string(role));
-            r.add(base + 12, 28, name + " after the mix arm", kOutsideArm);
+            r.add(base + sizeof(Mix), sizeof(Ext) - sizeof(Mix), name + " after the mix arm",
+                  kOutsideArm);
             break;
+        }
         case tavrel::PortArm::Session:
-            r.add(base, 4, name + ".session.session");
-            r.add(base + 4, 36, name + " after the session arm", kOutsideArm);
+            r.add(base, sizeof(audio_port_session_ext), name + ".session.session");
+            r.add(base + sizeof(audio_port_session_ext), sizeof(Ext) - sizeof(audio_port_session_ext),
+                  name + " after the session arm", kOutsideArm);
             break;
         case tavrel::PortArm::None:
-            r.add(base, 40, name,
+            r.add(base, sizeof(Ext), name,
                   "type " + std::to_string(type) + " selects no extension arm: none of it is carried");
             break;
     }
 }
 
 void portConfigRegions(Regions& r, size_t base, const audio_port_config& c) {
-    r.add(base + 0, 28, "config.id .. format");
-    r.add(base + 28, 144, "config.gain");
-    extensionRegions(r, base + 172, "config.ext", c.type, c.role, false);
+    r.add(base, offsetof(audio_port_config, gain), "config.id .. format");
+    r.add(base + offsetof(audio_port_config, gain), sizeof(audio_gain_config), "config.gain");
+    extensionRegions<audio_port_config_ext>(r, base + offsetof(audio_port_config, ext),
+                                            "config.ext", c.type, c.role);
 }
 
-// A fixed array of `capacity` entries, `count` of them in use, whose count
-// word sits just before it.
-void listRegions(Regions& r, size_t countOffset, const char* list, const char* countName,
-                 uint32_t count, uint32_t capacity, size_t entrySize) {
-    r.add(countOffset, 4, countName,
+// A fixed array of `capacity` entries at `listOffset`, `count` of them in
+// use, and its count word at `countOffset`.
+void listRegions(Regions& r, size_t countOffset, size_t listOffset, const char* list,
+                 const char* countName, uint32_t count, uint32_t capacity, size_t entrySize) {
+    r.add(countOffset, sizeof(uint32_t), countName,
           count > capacity ? "a count above the capacity is cut to " + std::to_string(capacity)
                            : std::string());
     const uint32_t used = count < capacity ? count : capacity;
-    const size_t first = countOffset + 4;
-    r.add(first, used * entrySize,
+    r.add(listOffset, used * entrySize,
           std::string(list) + "[0.." + std::to_string(used == 0 ? 0 : used - 1) + "]");
-    r.add(first + used * entrySize, (capacity - used) * entrySize,
+    r.add(listOffset + used * entrySize, (capacity - used) * entrySize,
           std::string(list) + "[" + std::to_string(used) + ".." + std::to_string(capacity - 1) + "]",
           std::string("entries beyond ") + countName + " are not carried");
 }
 
-Regions portRegions(const audio_port& p) {
+Regions regionsOf(const audio_port& p) {
     Regions r;
-    r.add(0, 12, "id, role, type");
+    constexpr size_t kName = offsetof(audio_port, name);
+    r.add(0, kName, "id, role, type");
     const void* zero = std::memchr(p.name, 0, sizeof(p.name));
     if (zero != nullptr) {
         const size_t used = static_cast<const char*>(zero) - p.name + 1;
-        r.add(12, used, "name");
-        r.add(12 + used, sizeof(p.name) - used, "name after its terminating zero",
+        r.add(kName, used, "name");
+        r.add(kName + used, sizeof(p.name) - used, "name after its terminating zero",
               "bytes after the terminating zero are not carried: the interface name ends there");
     } else {
-        r.add(12, 127, "name");
-        r.add(139, 1, "name[127]", "a legacy name holds at most 127 bytes and a terminating zero");
+        r.add(kName, TAVREL_PORT_NAME_LEN - 1, "name");
+        r.add(kName + TAVREL_PORT_NAME_LEN - 1, 1,
+              "name[" + std::to_string(TAVREL_PORT_NAME_LEN - 1) + "]",
+              "a legacy name holds at most " + std::to_string(TAVREL_PORT_NAME_LEN - 1) +
+                  " bytes and a terminating zero");
     }
-    listRegions(r, 140, "rates", "rate_count", p.rate_count, TAVREL_PORT_MAX_RATES, 4);
-    listRegions(r, 272, "masks", "mask_count", p.mask_count, TAVREL_PORT_MAX_MASKS, 4);
-    listRegions(r, 404, "formats", "format_count", p.format_count, TAVREL_PORT_MAX_FORMATS, 4);
-    listRegions(r, 536, "gains", "gain_count", p.gain_count, TAVREL_PORT_MAX_GAINS,
-                sizeof(audio_gain));
-    portConfigRegions(r, 1052, p.config);
-    extensionRegions(r, 1264, "ext", p.type, p.role, true);
+    listRegions(r, offsetof(audio_port, rate_count), offsetof(audio_port, rates), "rates",
+                "rate_count", p.rate_count, TAVREL_PORT_MAX_RATES, sizeof(uint32_t));
+    listRegions(r, offsetof(audio_port, mask_count), offsetof(audio_port, masks), "masks",
+                "mask_count", p.mask_count, TAVREL_PORT_MAX_MASKS, sizeof(uint32_t));
+    listRegions(r, offsetof(audio_port, format_count), offsetof(audio_port, formats), "formats",
+                "format_count", p.format_count, TAVREL_PORT_MAX_FORMATS, sizeof(uint32_t));
+    listRegions(r, offsetof(audio_port, gain_count), offsetof(audio_port, gains), "gains",
+                "gain_count", p.gain_count, TAVREL_PORT_MAX_GAINS, sizeof(audio_gain));
+    portConfigRegions(r, offsetof(audio_port, config), p.config);
+    extensionRegions<audio_port_ext>(r, offsetof(audio_port, ext), "ext", p.type, p.role);
     return r;
 }
 
-Regions configRegions() {
+Regions regionsOf(const audio_config&) {
     const char* const kPadding = "padding is written as zero";
+    constexpr size_t kOffload = offsetof(audio_config, offload);
+    using Offload = audio_offload_info_t;
     Regions r;
-    r.add(0, 12, "sample_rate, channel_mask, format");
-    r.add(12, 4, "padding", kPadding);
-    r.add(16, 2, "offload.version", "the offload header is written as the current version, 0x0001");
-    r.add(18, 2, "offload.size", "the offload header's size is written as 48, the block's own length");
-    r.add(20, 30, "offload.sample_rate .. streaming");
-    r.add(50, 2, "offload padding", kPadding);
-    r.add(52, 12, "offload.sample_bits, buffer_length, usage");
-    r.add(64, 4, "frames");
-    r.add(68, 4, "padding", kPadding);
+    r.add(0, offsetof(audio_config, pad0_), "sample_rate, channel_mask, format");
+    r.add(offsetof(audio_config, pad0_), sizeof(uint32_t), "padding", kPadding);
+    r.add(kOffload + offsetof(Offload, version), sizeof(uint16_t), "offload.version",
+          "the offload header is written as the current version, 0x0001");
+    r.add(kOffload + offsetof(Offload, size), sizeof(uint16_t), "offload.size",
+          "the offload header's size is written as 48, the block's own length");
+    r.add(kOffload + offsetof(Offload, sample_rate),
+          offsetof(Offload, pad0_) - offsetof(Offload, sample_rate), "offload.sample_rate .. streaming");
+    r.add(kOffload + offsetof(Offload, pad0_), sizeof(Offload::pad0_), "offload padding", kPadding);
+    r.add(kOffload + offsetof(Offload, sample_bits), sizeof(Offload) - offsetof(Offload, sample_bits),
+          "offload.sample_bits, buffer_length, usage");
+    r.add(offsetof(audio_config, frames), sizeof(uint32_t), "frames");
+    r.add(offsetof(audio_config, pad1_), sizeof(uint32_t), "padding", kPadding);
     return r;
+}
+
+// Whether the regions follow one another from byte 0 to `size`, each byte in
+// exactly one: else a byte could change unreported, or be reported twice.
+bool tilesRecord(const Regions& regions, size_t size) {
+    size_t next = 0;
+    for (const Region& region : regions.all()) {
+        if (region.offset != next) return false;
+        next += region.size;
+    }
+    return next == size;
 }
 
 // Reports the regions whose bytes differ between `before` and `after`.
-// Returns false if a carried region differs.
+// Returns false if a carried region differs, or if the regions do not tile
+// the record.
 bool reportDifferences(std::ostream& out, const Regions& regions, const void* before,
                        const void* after, size_t size) {
+    if (!tilesRecord(regions, size)) {
+        out << "UNEXPECTED: the regions of this record do not cover each of its " << size
+            << " bytes once\n";
+        return false;
+    }
     const auto* a = static_cast<const uint8_t*>(before);
     const auto* b = static_cast<const uint8_t*>(after);
     size_t differing = 0;
@@ -239,40 +278,59 @@ void sideBySide(std::ostream& out, const std::string& leftTitle, const std::stri
     }
 }
 
-}  // namespace
+// Each legacy record's interface form, its two conversions and what the
+// round trip prints of it.
+struct PortForms {
+    using Interface = RuvoUtils::AudioPort;
+    static constexpr const char* kLegacy = "legacy audio_port (";
+    static constexpr const char* kInterface = "interface AudioPort (";
+    static constexpr const char* kInterfaceSize = " bytes + lists)";
+    static void fromHal(const audio_port& from, Interface* to) { RuvoUtils::audioPortFromHal(from, to); }
+    static void toHal(const Interface& from, audio_port* to) { RuvoUtils::audioPortToHal(from, to); }
+    static void note(std::ostream& out, const audio_port& port, const Interface& iface) {
+        if (iface.name.c_str() == port.name)
+            out << "The interface name is not a copy: it refers to the legacy record's name bytes.\n";
+    }
+};
 
-bool showPortRoundTrip(std::ostream& out, const std::string& title, const audio_port& port) {
+struct ConfigForms {
+    using Interface = RuvoUtils::AudioConfig;
+    static constexpr const char* kLegacy = "legacy audio_config (";
+    static constexpr const char* kInterface = "interface AudioConfig (";
+    static constexpr const char* kInterfaceSize = " bytes)";
+    static void fromHal(const audio_config& from, Interface* to) {
+        RuvoUtils::audioConfigFromHal(from, to);
+    }
+    static void toHal(const Interface& from, audio_config* to) { RuvoUtils::audioConfigToHal(from, to); }
+    static void note(std::ostream&, const audio_config&, const Interface&) {}
+};
+
+template <typename Forms, typename Legacy>
+bool showRoundTrip(std::ostream& out, const std::string& title, const Legacy& legacy) {
     out << "== " << title << "\n";
-    RuvoUtils::AudioPort iface{};
-    RuvoUtils::audioPortFromHal(port, &iface);
-    audio_port back;
-    RuvoUtils::audioPortToHal(iface, &back);
+    typename Forms::Interface iface{};
+    Forms::fromHal(legacy, &iface);
+    Legacy back;
+    Forms::toHal(iface, &back);
 
-    sideBySide(out, "legacy audio_port (" + std::to_string(sizeof(audio_port)) + " bytes)",
-               tavrel::toString(port),
-               "interface AudioPort (" + std::to_string(sizeof(iface)) + " bytes + lists)",
+    sideBySide(out, Forms::kLegacy + std::to_string(sizeof(legacy)) + " bytes)",
+               tavrel::toString(legacy),
+               Forms::kInterface + std::to_string(sizeof(iface)) + Forms::kInterfaceSize,
                toString(iface));
-    if (iface.name.c_str() == port.name)
-        out << "The interface name is not a copy: it refers to the legacy record's name bytes.\n";
-    const bool explained = reportDifferences(out, portRegions(port), &port, &back, sizeof(port));
+    Forms::note(out, legacy, iface);
+    const bool explained = reportDifferences(out, regionsOf(legacy), &legacy, &back, sizeof(legacy));
     out << "\n";
     return explained;
 }
 
-bool showConfigRoundTrip(std::ostream& out, const std::string& title, const audio_config& config) {
-    out << "== " << title << "\n";
-    RuvoUtils::AudioConfig iface{};
-    RuvoUtils::audioConfigFromHal(config, &iface);
-    audio_config back;
-    RuvoUtils::audioConfigToHal(iface, &back);
+}  // namespace
 
-    sideBySide(out, "legacy audio_config (" + std::to_string(sizeof(config)) + " bytes)",
-               tavrel::toString(config),
-               "interface AudioConfig (" + std::to_string(sizeof(iface)) + " bytes)",
-               toString(iface));
-    const bool explained = reportDifferences(out, configRegions(), &config, &back, sizeof(config));
-    out << "\n";
-    return explained;
+bool showRoundTrip(std::ostream& out, const std::string& title, const audio_port& port) {
+    return showRoundTrip<PortForms>(out, title, port);
+}
+
+bool showRoundTrip(std::ostream& out, const std::string& title, const audio_config& config) {
+    return showRoundTrip<ConfigForms>(out, title, config);
 }
 
 }  // namespace example

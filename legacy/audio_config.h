@@ -18,21 +18,23 @@
 #define TAVREL_OFFLOAD_INFO_VERSION 0x0001
 #define TAVREL_OFFLOAD_INFO_SIZE    48
 
+// What a compressed stream handed to a decoder downstream is: every field is
+// the caller's and carried unchanged, none is interpreted here.
 struct audio_offload_info_t {
-    uint16_t version;
-    uint16_t size;
-    uint32_t sample_rate;
-    uint32_t channel_mask;
-    uint32_t format;
-    int32_t  stream;
-    uint32_t bitrate;
-    alignas(8) int64_t duration;
-    uint8_t  video;      // flag byte; every value is carried, not only 0 and 1
-    uint8_t  streaming;  // flag byte, as `video`
+    uint16_t version;        // layout version of this block
+    uint16_t size;           // bytes of this block
+    uint32_t sample_rate;    // frames a second of the decoded audio, in Hz
+    uint32_t channel_mask;   // one bit for each channel the stream carries
+    uint32_t format;         // the stream's encoding, a format code
+    int32_t  stream;         // the kind of stream (what it is played for)
+    uint32_t bitrate;        // bits a second of the encoded stream
+    alignas(8) int64_t duration;  // length of the stream, in microseconds
+    uint8_t  video;          // the stream comes with video; flag byte, every value carried
+    uint8_t  streaming;      // the stream arrives over a network; flag byte, as `video`
     uint8_t  pad0_[2];
-    uint32_t sample_bits;
-    uint32_t buffer_length;
-    int32_t  usage;
+    uint32_t sample_bits;    // bits a sample of the decoded audio
+    uint32_t buffer_length;  // size of the decoder's buffer, in bytes
+    int32_t  usage;          // what the audio is used for, a usage code
 };
 TAVREL_LAYOUT_SIZE (audio_offload_info_t, 48, 8);
 TAVREL_LAYOUT_FIELD(audio_offload_info_t,  0, 2, version);
@@ -50,13 +52,14 @@ TAVREL_LAYOUT_FIELD(audio_offload_info_t, 36, 4, sample_bits);
 TAVREL_LAYOUT_FIELD(audio_offload_info_t, 40, 4, buffer_length);
 TAVREL_LAYOUT_FIELD(audio_offload_info_t, 44, 4, usage);
 
+// A stream's sample format, as a caller asks for it or a device offers it.
 struct audio_config {
-    uint32_t sample_rate;
-    uint32_t channel_mask;
-    uint32_t format;
+    uint32_t sample_rate;   // frames a second, in Hz
+    uint32_t channel_mask;  // one bit for each channel present
+    uint32_t format;        // sample encoding, a format code
     uint32_t pad0_;
-    audio_offload_info_t offload;
-    uint32_t frames;  // 32 bits here, 64 in the interface form
+    audio_offload_info_t offload;  // meaningful only for compressed streams
+    uint32_t frames;  // buffer size in frames; 32 bits here, 64 in the interface form
     uint32_t pad1_;
 };
 TAVREL_LAYOUT_SIZE (audio_config, 72, 8);

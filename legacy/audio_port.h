@@ -22,9 +22,9 @@
 #define TAVREL_PORT_MAX_GAINS   16
 
 struct audio_port_mix_ext {
-    int32_t  module;
-    int32_t  io;
-    uint32_t extra;  // carried whatever the role
+    int32_t  module;  // the hardware module the mix belongs to
+    int32_t  io;      // the mix's input or output stream handle
+    uint32_t extra;   // latency class of the mix; carried whatever the role
 };
 TAVREL_LAYOUT_SIZE (audio_port_mix_ext, 12, 4);
 TAVREL_LAYOUT_FIELD(audio_port_mix_ext, 0, 4, module);
@@ -38,20 +38,22 @@ union audio_port_ext {
 };
 TAVREL_LAYOUT_SIZE (audio_port_ext, 40, 4);
 
+// A port and everything it can do: the sample formats and gain controllers
+// it offers, and the configuration it is in now.
 struct audio_port {
-    int32_t           id;
-    audio_port_role_t role;
-    audio_port_type_t type;
+    int32_t           id;    // the port's handle, unique among ports
+    audio_port_role_t role;  // source or sink
+    audio_port_type_t type;  // device, mix or session; selects the `ext` arm
     char              name[TAVREL_PORT_NAME_LEN];  // zero-terminated, at most 127 chars
     uint32_t          rate_count;
-    uint32_t          rates[TAVREL_PORT_MAX_RATES];
+    uint32_t          rates[TAVREL_PORT_MAX_RATES];  // sample rates it supports, in Hz
     uint32_t          mask_count;
-    uint32_t          masks[TAVREL_PORT_MAX_MASKS];
+    uint32_t          masks[TAVREL_PORT_MAX_MASKS];  // channel masks it supports
     uint32_t          format_count;
-    uint32_t          formats[TAVREL_PORT_MAX_FORMATS];
+    uint32_t          formats[TAVREL_PORT_MAX_FORMATS];  // format codes it supports
     uint32_t          gain_count;
-    audio_gain        gains[TAVREL_PORT_MAX_GAINS];
-    audio_port_config config;
+    audio_gain        gains[TAVREL_PORT_MAX_GAINS];  // its gain controllers
+    audio_port_config config;  // the configuration it is in now
     audio_port_ext    ext;
 };
 TAVREL_LAYOUT_SIZE (audio_port, 1304, 4);

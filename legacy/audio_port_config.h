@@ -56,9 +56,10 @@ constexpr bool carriesPurpose(uint32_t role) {
 
 // Device arm, shared by port configurations and ports.
 struct audio_port_device_ext {
-    int32_t  module;
-    uint32_t type;
-    char     address[TAVREL_DEVICE_ADDRESS_LEN];  // 32 bytes, all carried
+    int32_t  module;  // the hardware module the device belongs to
+    uint32_t type;    // the kind of device, a device type code
+    // The device's address (a card, a bus); all 32 bytes are carried.
+    char     address[TAVREL_DEVICE_ADDRESS_LEN];
 };
 TAVREL_LAYOUT_SIZE (audio_port_device_ext, 40, 4);
 TAVREL_LAYOUT_FIELD(audio_port_device_ext, 0,  4, module);
@@ -67,15 +68,16 @@ TAVREL_LAYOUT_FIELD(audio_port_device_ext, 8, 32, address);
 
 // Session arm, shared by port configurations and ports.
 struct audio_port_session_ext {
-    int32_t session;
+    int32_t session;  // the audio session's id
 };
 TAVREL_LAYOUT_SIZE (audio_port_session_ext, 4, 4);
 TAVREL_LAYOUT_FIELD(audio_port_session_ext, 0, 4, session);
 
 struct audio_port_config_mix_ext {
-    int32_t  module;
-    int32_t  io;
-    uint32_t purpose;  // carried only for the roles source and sink
+    int32_t  module;   // the hardware module the mix belongs to
+    int32_t  io;       // the mix's input or output stream handle
+    uint32_t purpose;  // what the mix is for (a stream kind or an input source);
+                       // carried only for the roles source and sink
 };
 TAVREL_LAYOUT_SIZE (audio_port_config_mix_ext, 12, 4);
 TAVREL_LAYOUT_FIELD(audio_port_config_mix_ext, 0, 4, module);
@@ -89,15 +91,16 @@ union audio_port_config_ext {
 };
 TAVREL_LAYOUT_SIZE (audio_port_config_ext, 40, 4);
 
+// The configuration a port is in, or is asked to take.
 struct audio_port_config {
-    int32_t               id;
-    audio_port_role_t     role;
-    audio_port_type_t     type;
-    uint32_t              config_bits;
-    uint32_t              sample_rate;
-    uint32_t              channel_mask;
-    uint32_t              format;
-    audio_gain_config     gain;
+    int32_t               id;            // the port's handle
+    audio_port_role_t     role;          // source or sink
+    audio_port_type_t     type;          // device, mix or session; selects the `ext` arm
+    uint32_t              config_bits;   // bit set of which of the four fields below hold a setting
+    uint32_t              sample_rate;   // sample rate, in Hz
+    uint32_t              channel_mask;  // channels present
+    uint32_t              format;        // sample encoding, a format code
+    audio_gain_config     gain;          // gain setting
     audio_port_config_ext ext;
 };
 TAVREL_LAYOUT_SIZE (audio_port_config, 212, 4);

@@ -58,14 +58,14 @@ class SortedVectorImpl : public VectorImpl {
     // since a half or a quarter of a power of two (four) of items is a whole
     // number of items.
     //
-    // Over arrays that sit in the nearer caches a step splits the range in
-    // four: three probes whose loads issue together, and `base` moved to the
-    // last that sorts before `*item` or with it (the probes are in order, so
-    // no later one can while an earlier one does not); two halvings would
-    // take as many comparisons but wait for one load after the other. Over
-    // larger arrays, where loads miss, a step halves the range and
-    // prefetches both places the next one may probe, which keeps two misses
-    // in flight at every step (bench/README.md).
+    // Over ranges up to kFourWayBytes a step splits the range in four: three
+    // probes whose loads issue together, and `base` moved to the last that
+    // sorts before `*item` or with it (the probes are in order, so no later
+    // one can while an earlier one does not); two halvings would take as
+    // many comparisons but wait for one load after the other. Over larger
+    // ranges, whose loads are likely to miss, a step halves the range and
+    // prefetches both places the next one may probe, so that the next load
+    // is under way while this comparison waits.
     template <typename Compare>
     Place locate(const void* item, size_t itemSize, Compare compare) const {
         const char* const items = static_cast<const char*>(arrayImpl());
@@ -108,8 +108,8 @@ class SortedVectorImpl : public VectorImpl {
     }
 
     // The largest power-of-two range searched in four-way steps; larger ones
-    // are halved with prefetching. Beyond it the array outgrows the
-    // second-level cache of the machines measured.
+    // are halved with prefetching. It lies between the sizes at which each
+    // kind of step was measured to be the faster (bench/README.md).
     static constexpr size_t kFourWayBytes = size_t{256} * 1024;
 };
 

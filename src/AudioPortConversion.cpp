@@ -41,14 +41,14 @@ template <typename T, typename Fill>
 }
 
 // The legacy count is taken at most as the array's capacity. The list
-// helpers are inlined at each of their three calls: a call apiece is a
-// measurable share of a conversion this short.
+// helpers are inlined at each of their three calls, so that a port's
+// conversion calls nothing but the allocations and the copies.
 template <size_t N>
 [[gnu::always_inline]] inline void listFromHal(const uint32_t (&from)[N], uint32_t count,
                                                ruvo_vec<uint32_t>* to) {
     count = std::min<uint32_t>(count, N);
     replaceList(to, count, [&](uint32_t* entries) {
-        detail::copyBytes(from, entries, count * sizeof(uint32_t));
+        if (count != 0) std::memcpy(entries, from, count * sizeof(uint32_t));
     });
 }
 
@@ -58,7 +58,7 @@ template <size_t N>
 [[gnu::always_inline]] inline uint32_t listToHal(const ruvo_vec<uint32_t>& from, uint32_t (&to)[N]) {
     const uint32_t count = std::min<uint32_t>(from.size(), N);
     if (count < N) std::memset(to, 0, sizeof(to));
-    detail::copyBytes(from.data(), to, count * sizeof(uint32_t));
+    if (count != 0) std::memcpy(to, from.data(), count * sizeof(uint32_t));
     return count;
 }
 
@@ -106,7 +106,7 @@ void RuvoUtils::audioPortToHal(const AudioPort& from, audio_port* to) {
     // terminated, even when the interface name holds zero bytes of its own.
     std::memset(to->name, 0, sizeof(to->name));
     const size_t nameLength = std::min(from.name.size(), sizeof(to->name) - 1);
-    if (nameLength != 0) detail::copyBytes(from.name.c_str(), to->name, nameLength);
+    if (nameLength != 0) std::memcpy(to->name, from.name.c_str(), nameLength);
 
     to->rate_count = listToHal(from.rates, to->rates);
     to->mask_count = listToHal(from.masks, to->masks);

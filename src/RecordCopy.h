@@ -20,8 +20,8 @@
 
 // Marks a conversion built from others: every call in its body is inlined,
 // the other conversions' (through link-time optimisation, from their own
-// files) included. The optimiser's own limits leave those calls out of line,
-// and a call apiece is a measurable share of conversions this short.
+// files) included. It matters at -O2, where GCC's inlining limits leave those
+// calls out of line even with link-time optimisation (bench/README.md).
 #define TAVREL_CONVERSION_INLINES_CALLEES [[gnu::flatten]]
 
 namespace tavrel::detail {
@@ -34,45 +34,6 @@ void copySameLayout(const From& from, To* to) {
     static_assert(sizeof(From) == sizeof(To), "the two forms differ in size");
     static_assert(std::is_trivially_copyable_v<From> && std::is_trivially_copyable_v<To>);
     std::memcpy(to, &from, sizeof(To));
-}
-
-
-// Moves 2 × sizeof...(I) blocks of `Size` bytes from `s` to `d`: half of
-// them from the start, half ending at byte `n`, overlapping where `n` is no
-// multiple of the blocks. All loads come before the stores.
-template <size_t Size, size_t... I>
-void copyBlocks(const unsigned char* s, unsigned char* d, size_t n, std::index_sequence<I...>) {
-    struct Block {
-        unsigned char bytes[Size];
-    };
-    constexpr size_t kHalf = sizeof...(I);
-    Block head[kHalf], tail[kHalf];
-    ((std::memcpy(&head[I], s + I * Size, Size), std::memcpy(&tail[I], s + n - (kHalf - I) * Size, Size)), ...);
-    ((std::memcpy(d + I * Size, &head[I], Size), std::memcpy(d + n - (kHalf - I) * Size, &tail[I], Size)), ...);
-}
-
-// Copies `n` bytes. Up to 128, which holds every list and name of a port,
-// are copied inline in blocks of 16, 8, 4, 2 or 1 bytes, so that no list or
-// name of a port needs a call; longer runs go to memcpy.
-inline void copyBytes(const void* from, void* to, size_t n) {
-    const auto* s = static_cast<const unsigned char*>(from);
-    auto* d = static_cast<unsigned char*>(to);
-    if (n > 128) {
-        std::memcpy(d, s, n);
-    } else if (n > 64) {
-        copyBlocks<16>(s, d, n, std::make_index_sequence<4>());
-    } else if (n > 32) {
-        copyBlocks<16>(s, d, n, std::make_index_sequence<2>());
-    } else if (n > 16) {
-        copyBlocks<16>(s, d, n, std::make_index_sequence<1>());
-    } else if (n >= 8) {
-        copyBlocks<8>(s, d, n, std::make_index_sequence<1>());
-    } else if (n >= 4) {
-        copyBlocks<4>(s, d, n, std::make_index_sequence<1>());
-    } else {
-        if (n >= 2) std::memcpy(d, s, 2);
-        if (n & 1) d[n - 1] = s[n - 1];
-    }
 }
 
 // `count` records whose two forms share one layout, as one block.

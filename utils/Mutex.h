@@ -13,9 +13,8 @@
 // `ScopedLock` holds either from construction to destruction, so a lock is
 // released on every way out of a scope, exceptions included.
 //
-// The one out-of-line member, Mutex's exported destructor, is defined in
-// src/Mutex.cpp: every translation unit of the library lives in src/, while
-// utils/ holds only headers, which are installed for consumers.
+// The one out-of-line member, Mutex's exported destructor, is defined beside
+// this header in utils/Mutex.cpp; only the headers of utils/ are installed.
 #pragma once
 
 #include <pthread.h>

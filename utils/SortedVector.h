@@ -189,11 +189,7 @@ void SortedVector<TYPE>::do_destroy(void*, size_t) const {}
 
 template <typename TYPE>
 void SortedVector<TYPE>::do_copy(void* dest, const void* from, size_t num) const {
-    if (num == 1) {
-        std::memcpy(dest, from, sizeof(TYPE));  // an insertion's copy, inlined
-    } else if (num != 0) {
-        std::memcpy(dest, from, num * sizeof(TYPE));
-    }
+    if (num != 0) std::memcpy(dest, from, num * sizeof(TYPE));
 }
 
 template <typename TYPE>
