@@ -5,7 +5,7 @@
 // targets; it asks the library, never the tool's tables.
 #pragma once
 
-#include <RuvoUtils.h>
+#include <tavrel/audio/RuvoUtils.h>
 
 #include <cstdint>
 #include <cstring>
