@@ -35,8 +35,12 @@ if(NOT _tavrel_in_try_compile)
     else()
         set(_tavrel_libdir lib)
     endif()
-    if(NOT DEFINED CMAKE_INSTALL_LIBDIR
-       OR CMAKE_INSTALL_LIBDIR STREQUAL "${_TAVREL_CROSS_DEFAULT_LIBDIR}")
+    # Set only to change it: this file is read more than once per
+    # configuration, and set(CACHE PATH) would turn a relative folder given
+    # with -D into an absolute one below the current folder.
+    if((NOT DEFINED CMAKE_INSTALL_LIBDIR
+        OR CMAKE_INSTALL_LIBDIR STREQUAL "${_TAVREL_CROSS_DEFAULT_LIBDIR}")
+       AND NOT "${CMAKE_INSTALL_LIBDIR}" STREQUAL "${_tavrel_libdir}")
         set(CMAKE_INSTALL_LIBDIR ${_tavrel_libdir} CACHE PATH "Object code libraries (LIBDIR)" FORCE)
     endif()
     set(_TAVREL_CROSS_DEFAULT_LIBDIR ${_tavrel_libdir} CACHE INTERNAL "")
