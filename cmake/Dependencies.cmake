@@ -11,12 +11,26 @@ function(tavrel_require found what package option)
 endfunction()
 
 if(TAVREL_AUDIO_UTIL_TESTS)
-    # Either GoogleTest's source tree, built here (cross and sanitizer
-    # builds), or the installed libraries.
+    # GoogleTest for every test binary of the project: the installed one, or
+    # one built here from a source tree with this build's own toolchain and
+    # flags (cross targets, sanitizers), where a prebuilt library would not
+    # link or would hide races and bad accesses.
+    set(TAVREL_AUDIO_UTIL_GTEST_SOURCE "" CACHE PATH
+        "Build GoogleTest from this source tree instead of using the installed one")
     if(TAVREL_AUDIO_UTIL_GTEST_SOURCE)
         tavrel_require(EXISTS "${TAVREL_AUDIO_UTIL_GTEST_SOURCE}/CMakeLists.txt"
             "GoogleTest source tree ${TAVREL_AUDIO_UTIL_GTEST_SOURCE}" googletest
             TAVREL_AUDIO_UTIL_TESTS)
+        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+        set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+        add_subdirectory(${TAVREL_AUDIO_UTIL_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest
+            EXCLUDE_FROM_ALL)
+        # Recent GoogleTest trees name their targets GTest::… themselves.
+        foreach(_lib gtest gtest_main gmock gmock_main)
+            if(NOT TARGET GTest::${_lib})
+                add_library(GTest::${_lib} ALIAS ${_lib})
+            endif()
+        endforeach()
     else()
         find_package(GTest QUIET)
         if(GTest_FOUND AND TARGET GTest::gmock)
@@ -27,6 +41,7 @@ if(TAVREL_AUDIO_UTIL_TESTS)
         tavrel_require(${_found} "GoogleTest with GoogleMock" "libgtest-dev libgmock-dev"
             TAVREL_AUDIO_UTIL_TESTS)
     endif()
+    include(GoogleTest)
     # The consumer tests of the installed tree build a program by the
     # pkg-config recipe.
     if(TAVREL_AUDIO_UTIL_INSTALL)

@@ -38,20 +38,30 @@ install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/${_pkg}ConfigVersion.cmake
     DESTINATION ${_cmakedir} COMPONENT dev)
 
-# The pkg-config file is written at install time, so that it names the prefix
-# actually installed into (`cmake --install --prefix P`), not the configured
-# one. cmake/WritePkgConfig.cmake keeps absolute lib and include dirs as given.
+# The pkg-config file names its folders relative to its own (${pcfiledir}),
+# so that the tree is found where it was installed (`--prefix P` included) and
+# wherever it is moved. An absolute lib or include folder is named as it
+# stands: joined to the prefix it would name a folder that does not exist. An
+# absolute lib folder fixes where the file itself goes, so its prefix is then
+# the configured one.
+set(_pcdir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+    file(RELATIVE_PATH _up /${_pcdir} /)
+    string(REGEX REPLACE "/$" "" _up "${_up}")
+    set(PC_PREFIX "\${pcfiledir}/${_up}")
+endif()
+foreach(_var IN ITEMS "LIBDIR;${CMAKE_INSTALL_LIBDIR}" "INCLUDEDIR;${_incdir}/include"
+                      "COMPATDIR;${_incdir}/compat")
+    list(POP_FRONT _var _name _dir)
+    if(IS_ABSOLUTE "${_dir}")
+        set(PC_${_name} "${_dir}")
+    else()
+        set(PC_${_name} "\${prefix}/${_dir}")
+    endif()
+endforeach()
+set(PC_LIBS "-ltavrel.hardware.audio.common@2.0-util -ltavrel-ruvo-runtime")
 set(_pc ${CMAKE_CURRENT_BINARY_DIR}/tavrel-audio-common-util.pc)
-install(CODE "
-    set(PC_TEMPLATE \"${PROJECT_SOURCE_DIR}/cmake/tavrel-audio-common-util.pc.in\")
-    set(PC_OUTPUT \"${_pc}\")
-    set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    set(PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
-    set(PC_INCLUDEDIR \"${_incdir}/include\")
-    set(PC_COMPATDIR \"${_incdir}/compat\")
-    set(PC_VERSION \"${PROJECT_VERSION}\")
-    set(PC_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
-    set(PC_LIBS \"-ltavrel.hardware.audio.common@2.0-util -ltavrel-ruvo-runtime\")
-    include(\"${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake\")
-" COMPONENT dev)
-install(FILES ${_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+configure_file(cmake/tavrel-audio-common-util.pc.in ${_pc} @ONLY)
+install(FILES ${_pc} DESTINATION ${_pcdir} COMPONENT dev)

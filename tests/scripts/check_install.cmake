@@ -5,7 +5,8 @@
 #                          of the find_package and pkg-config cases)
 #   CASE=find_package      the CMake package, at C++17 and C++20
 #   CASE=version_mismatch  find_package asking for 3.0 must stop
-#   CASE=pkg_config        the README's pkg-config recipe, at C++17 and C++20
+#   CASE=pkg_config        the README's pkg-config recipe, at C++17 and C++20, on the
+#                          installed tree and on one installed elsewhere and moved
 #   CASE=add_subdirectory  the source tree as a subproject
 #   CASE=fetchcontent      a git clone of the source tree through FetchContent
 # Every consumer has, first on its search path, a decoy for each header the
@@ -112,37 +113,45 @@ elseif(CASE STREQUAL "version_mismatch")
     endif()
     message(STATUS "find_package(… 3.0) stops: the installed version is ${VERSION}")
 elseif(CASE STREQUAL "pkg_config")
-    # The README's recipe, word for word but for the decoys and the output name.
-    set(ENV{PKG_CONFIG_PATH} ${_prefix}/${LIBDIR}/pkgconfig)
-    run(${PKG_CONFIG} --cflags --libs tavrel-audio-common-util)
-    string(STRIP "${OUT}" _flags)
-    separate_arguments(_flags UNIX_COMMAND "${_flags}")
-    run(${PKG_CONFIG} --variable=libdir tavrel-audio-common-util)
-    string(STRIP "${OUT}" _libdir)
-    run(${PKG_CONFIG} --modversion tavrel-audio-common-util)
-    string(STRIP "${OUT}" _modversion)
-    if(NOT _modversion STREQUAL VERSION)
-        message(FATAL_ERROR "pkg-config states version ${_modversion}, the build ${VERSION}")
-    endif()
-    string(REPLACE "." ";" _v "${VERSION}")
-    list(GET _v 0 _major)
-    list(GET _v 1 _minor)
-    list(GET _v 2 _patch)
-    foreach(_level 17 20)
-        set(_flat ${_work}/flat-cxx${_level}.o)
-        run(${CXX} -I${_decoys} -std=c++${_level} -c ${SOURCE_DIR}/flat.cpp ${_flags} -o ${_flat})
-        # The consumer's own folder before the library's flags, then after.
-        foreach(_order first last)
-            set(_own_first "")
-            set(_own_last "")
-            set(_own_${_order} -I${SOURCE_DIR}/own)
-            set(_exe ${_work}/app-cxx${_level}-own-${_order})
-            run(${CXX} -I${_decoys} ${_own_first} -DCONSUMER_OWN_HEADERS -DEXPECT_MAJOR=${_major}
-                -DEXPECT_MINOR=${_minor} -DEXPECT_PATCH=${_patch} -std=c++${_level}
-                ${SOURCE_DIR}/main.cpp ${_flags} ${_own_last} ${_flat}
-                -Wl,-rpath,${_libdir} -o ${_exe})
-            run(${EMULATOR} ${_exe})
-            expect_level("pkg-config consumer, own headers ${_order}" ${_level})
+    # The README's recipe, word for word but for the decoys and the output name,
+    # on the installed tree and on one installed elsewhere and then moved: the
+    # file names its folders relative to itself.
+    set(_moved ${_work}/moved)
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${_work}/installed)
+    file(RENAME ${_work}/installed ${_moved})
+    foreach(_tree ${_prefix} ${_moved})
+        get_filename_component(_tag ${_tree} NAME)
+        set(ENV{PKG_CONFIG_PATH} ${_tree}/${LIBDIR}/pkgconfig)
+        run(${PKG_CONFIG} --cflags --libs tavrel-audio-common-util)
+        string(STRIP "${OUT}" _flags)
+        separate_arguments(_flags UNIX_COMMAND "${_flags}")
+        run(${PKG_CONFIG} --variable=libdir tavrel-audio-common-util)
+        string(STRIP "${OUT}" _libdir)
+        run(${PKG_CONFIG} --modversion tavrel-audio-common-util)
+        string(STRIP "${OUT}" _modversion)
+        if(NOT _modversion STREQUAL VERSION)
+            message(FATAL_ERROR "pkg-config states version ${_modversion}, the build ${VERSION}")
+        endif()
+        string(REPLACE "." ";" _v "${VERSION}")
+        list(GET _v 0 _major)
+        list(GET _v 1 _minor)
+        list(GET _v 2 _patch)
+        foreach(_level 17 20)
+            set(_flat ${_work}/${_tag}-flat-cxx${_level}.o)
+            run(${CXX} -I${_decoys} -std=c++${_level} -c ${SOURCE_DIR}/flat.cpp ${_flags} -o ${_flat})
+            # The consumer's own folder before the library's flags, then after.
+            foreach(_order first last)
+                set(_own_first "")
+                set(_own_last "")
+                set(_own_${_order} -I${SOURCE_DIR}/own)
+                set(_exe ${_work}/${_tag}-app-cxx${_level}-own-${_order})
+                run(${CXX} -I${_decoys} ${_own_first} -DCONSUMER_OWN_HEADERS -DEXPECT_MAJOR=${_major}
+                    -DEXPECT_MINOR=${_minor} -DEXPECT_PATCH=${_patch} -std=c++${_level}
+                    ${SOURCE_DIR}/main.cpp ${_flags} ${_own_last} ${_flat}
+                    -Wl,-rpath,${_libdir} -o ${_exe})
+                run(${EMULATOR} ${_exe})
+                expect_level("pkg-config consumer of the ${_tag} tree, own headers ${_order}" ${_level})
+            endforeach()
         endforeach()
     endforeach()
 elseif(CASE STREQUAL "add_subdirectory")
