@@ -487,14 +487,34 @@ bool allZero(const uint8_t* p, size_t size) {
     return true;
 }
 
-bool knownRole(uint64_t role) {
-    return role == TAVREL_PORT_ROLE_NONE || role == TAVREL_PORT_ROLE_SOURCE ||
-           role == TAVREL_PORT_ROLE_SINK;
+const Symbol kRoleSymbols[] = {
+    {TAVREL_PORT_ROLE_NONE, "none"},
+    {TAVREL_PORT_ROLE_SOURCE, "source"},
+    {TAVREL_PORT_ROLE_SINK, "sink"},
+    {0, nullptr},
+};
+const Symbol kTypeSymbols[] = {
+    {TAVREL_PORT_TYPE_NONE, "none"},
+    {TAVREL_PORT_TYPE_DEVICE, "device"},
+    {TAVREL_PORT_TYPE_MIX, "mix"},
+    {TAVREL_PORT_TYPE_SESSION, "session"},
+    {0, nullptr},
+};
+
+const Symbol* symbolsOf(Kind kind) {
+    if (kind == Kind::Role) return kRoleSymbols;
+    if (kind == Kind::Type) return kTypeSymbols;
+    return nullptr;
 }
 
-bool knownType(uint64_t type) {
-    return type == TAVREL_PORT_TYPE_NONE || type == TAVREL_PORT_TYPE_DEVICE ||
-           type == TAVREL_PORT_TYPE_MIX || type == TAVREL_PORT_TYPE_SESSION;
+const Symbol* symbolOf(const Symbol* symbols, uint64_t value) {
+    for (const Symbol* s = symbols; s->name != nullptr; ++s)
+        if (s->value == value) return s;
+    return nullptr;
 }
+
+bool knownRole(uint64_t role) { return symbolOf(kRoleSymbols, role) != nullptr; }
+
+bool knownType(uint64_t type) { return symbolOf(kTypeSymbols, type) != nullptr; }
 
 }  // namespace tavrel::records

@@ -128,6 +128,19 @@ size_t usedEntries(const Table& table, const Field& field, const uint8_t* record
 size_t shownEntries(const Table& table, const Field& field, const uint8_t* record);
 
 bool allZero(const uint8_t* p, size_t size);
+
+// The values of a Role or Type field that have a name, each with the name
+// the record printers show beside it and encode reads; ending at a null name.
+struct Symbol {
+    uint64_t value;
+    const char* name;
+};
+extern const Symbol kRoleSymbols[];
+extern const Symbol kTypeSymbols[];
+// The symbols of a Role or Type field, or null for any other kind.
+const Symbol* symbolsOf(Kind kind);
+// The symbol of `value` among `symbols`, or null.
+const Symbol* symbolOf(const Symbol* symbols, uint64_t value);
 bool knownRole(uint64_t role);
 bool knownType(uint64_t type);
 

@@ -44,8 +44,8 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         std::string error;
         std::string out = {};
     } cases[] = {
-        {{}, "", "no command (decode, check, encode or diff); see --help"},
-        {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode or diff)"},
+        {{}, "", "no command (decode, check, encode, diff or layout); see --help"},
+        {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode, diff or layout)"},
         {{"decode"},
          "",
          "decode: --type is required (port, port-config, config, offload, gain, gain-config, "
@@ -123,7 +123,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"decode", "--type", "uuid", "--format", "\x1b"},
          "",
          "decode: unknown format \"\\u001b\" (text, json or jsonl)"},
-        {{"show\n"}, "", "unknown command \"show\\n\" (decode, check, encode or diff)"},
+        {{"show\n"}, "", "unknown command \"show\\n\" (decode, check, encode, diff or layout)"},
         {{"encode", "--type", "gain"},
          "{\"mode\": 1,}",
          "standard input: bad JSON: line 1, column 12: syntax error while parsing object key - "
