@@ -75,8 +75,8 @@ Held heldString(const uint8_t* slot) {
 
 template <size_t N>
 constexpr Table table(const char* name, size_t size, const Field (&fields)[N],
-                      RuleFn rule = nullptr) {
-    return Table{name, size, fields, N, rule};
+                      RuleFn rule = nullptr, bool uuid = false) {
+    return Table{name, size, fields, N, rule, uuid};
 }
 
 const Field kUuidFields[] = {
@@ -86,7 +86,7 @@ const Field kUuidFields[] = {
     SCALAR(audio_uuid_s, clock_seq, Hex),
     ARRAY(audio_uuid_s, node, Hex, nullptr),
 };
-const Table kUuid = table("audio_uuid_s", sizeof(audio_uuid_s), kUuidFields);
+const Table kUuid = table("audio_uuid_s", sizeof(audio_uuid_s), kUuidFields, nullptr, true);
 
 // Blocks this library writes carry the current header; any other header
 // was written by something else and is not what a reader here expects.

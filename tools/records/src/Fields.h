@@ -91,6 +91,10 @@ struct Table {
     const Field* fields;
     size_t fieldCount;
     RuleFn rule;  // or null
+    // A UUID: also written as the hex digits of its fields, each field's
+    // bytes as one number and its entries one after another, parted by
+    // '-' (8-4-4-4-12).
+    bool uuid;
 
     const Field* begin() const { return fields; }
     const Field* end() const { return fields + fieldCount; }

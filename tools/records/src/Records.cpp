@@ -121,6 +121,9 @@ std::string valueText(const Field& field, const uint8_t* p) {
 
 // --- Text
 
+// The key, and the line, of a UUID record's text beside its fields.
+constexpr const char* kUuidKey = "uuid";
+
 class Lines {
   public:
     void add(size_t offset, const std::string& path, const std::string& value) {
@@ -327,6 +330,7 @@ Json jsonFields(const Table& table, const uint8_t* record) {
             out[field.name] = valueJson(field, p);
         }
     }
+    if (table.uuid) out[kUuidKey] = uuidText(table, record);
     return out;
 }
 
@@ -337,6 +341,8 @@ class Encoder {
     explicit Encoder(EncodeError* error) : mError(error) {}
 
     bool record(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
+        if (table.uuid && (json.is_string() || (json.is_object() && json.contains(kUuidKey))))
+            return uuid(table, json, out, prefix);
         if (!json.is_object())
             return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
                         "is not an object");
@@ -352,6 +358,28 @@ class Encoder {
     }
 
   private:
+    // The text alone, or beside fields that must spell the same UUID.
+    bool uuid(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
+        const std::string path = prefix + kUuidKey;
+        const Json& text = json.is_string() ? json : json[kUuidKey];
+        std::vector<uint8_t> bytes(table.size);
+        if (!text.is_string() ||
+            !parseUuidText(table, text.get_ref<const std::string&>(), bytes.data()))
+            return fail(json.is_string() ? prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1)
+                                         : path,
+                        text.dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
+        if (json.is_object()) {
+            Json fields = json;
+            fields.erase(kUuidKey);
+            if (!record(table, fields, out, prefix)) return false;
+            if (!fields.empty() && std::memcmp(out, bytes.data(), table.size) != 0)
+                return fail(path, text.dump(-1, ' ', true) + " is not the UUID its fields give, " +
+                                      uuidText(table, out));
+        }
+        std::memcpy(out, bytes.data(), table.size);
+        return true;
+    }
+
     bool field(const Table& table, const Field& field, const Json& json, uint8_t* record,
                const std::string& path) {
         uint8_t* p = record + field.offset;
@@ -410,7 +438,20 @@ class Encoder {
         const unsigned bits = static_cast<unsigned>(field.width * 8);
         const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
         uint64_t value = 0;
-        if (json.is_string()) {
+        const Symbol* symbols = symbolsOf(field.kind);
+        if (json.is_string() && symbols != nullptr && !isHexNumber(json)) {
+            const std::string& s = json.get_ref<const std::string&>();
+            const Symbol* symbol = symbols;
+            while (symbol->name != nullptr && s != symbol->name) ++symbol;
+            if (symbol->name == nullptr) {
+                std::string names;
+                for (const Symbol* n = symbols; n->name != nullptr; ++n)
+                    names += std::string(names.empty() ? "" : ", ") + n->name;
+                return fail(path, json.dump(-1, ' ', true) + " is neither a hex value nor one of " +
+                                      names);
+            }
+            value = symbol->value;
+        } else if (json.is_string()) {
             const std::string& s = json.get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
                 return fail(path,
@@ -484,6 +525,12 @@ class Encoder {
             p[i / 2] = static_cast<uint8_t>(high << 4 | low);
         }
         return true;
+    }
+
+    // Written as a hex number is, if not one (a name is never "0x…").
+    static bool isHexNumber(const Json& json) {
+        const std::string& s = json.get_ref<const std::string&>();
+        return s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     }
 
     bool fail(const std::string& path, const std::string& what) {
@@ -700,6 +747,41 @@ void formatJson(const Json& json, size_t depth, std::string* out) {
 
 }  // namespace
 
+std::string uuidText(const Table& table, const uint8_t* record) {
+    std::string out;
+    for (const Field& field : table) {
+        if (!out.empty()) out += '-';
+        for (size_t i = 0; i < field.entries; ++i) {
+            const std::string digits =
+                hexNumber(loadUnsigned(record + field.offset + i * field.width, field.width))
+                    .substr(2);
+            out.append(2 * field.width - digits.size(), '0').append(digits);
+        }
+    }
+    return out;
+}
+
+bool parseUuidText(const Table& table, std::string_view text, uint8_t* out) {
+    std::memset(out, 0, table.size);
+    size_t at = 0;
+    for (const Field& field : table) {
+        if (at != 0 && (at >= text.size() || text[at++] != '-')) return false;
+        for (size_t i = 0; i < field.entries; ++i) {
+            const size_t digits = 2 * field.width;
+            if (text.size() - at < digits) return false;
+            uint64_t value = 0;
+            for (size_t k = 0; k < digits; ++k) {
+                const int d = hexDigit(text[at + k]);
+                if (d < 0) return false;
+                value = value << 4 | static_cast<uint64_t>(d);
+            }
+            storeBits(out + field.offset + i * field.width, field.width, value);
+            at += digits;
+        }
+    }
+    return at == text.size();
+}
+
 std::string formatJson(const Json& json) {
     std::string out;
     formatJson(json, 0, &out);
@@ -709,6 +791,7 @@ std::string formatJson(const Json& json) {
 std::string decodeText(const Table& table, const uint8_t* record) {
     Lines lines;
     textFields(table, record, 0, "", &lines);
+    if (table.uuid) lines.add(0, kUuidKey, uuidText(table, record));
     return lines.text();
 }
 

@@ -274,6 +274,32 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "{\"config\": {\"type\": 1, \"ext\": {\"device\": {\"address\": 7}}}}",
          "standard input: record 0, config.ext.device.address: is neither a string nor "
          "{\"bytes\": \"...\"}"},
+        {{"encode", "--type", "port"},
+         "{\"role\": \"speaker\"}",
+         "standard input: record 0, role: \"speaker\" is neither a hex value nor one of none, "
+         "source, sink"},
+        {{"encode", "--type", "port-config"},
+         "{\"type\": \"Mix\"}",
+         "standard input: record 0, type: \"Mix\" is neither a hex value nor one of none, "
+         "device, mix, session"},
+        {{"encode", "--type", "port"},
+         "{\"config\": {\"ext\": {}, \"gain\": {\"mode\": \"sink\"}}}",
+         "standard input: record 0, config.gain.mode: \"sink\" is not a 32-bit hex value"},
+        {{"encode", "--type", "uuid"},
+         "\"6ba7b810-9dad-11d1-80b4-00c04fd430c\"",
+         "standard input: record 0: \"6ba7b810-9dad-11d1-80b4-00c04fd430c\" is not a UUID "
+         "(8-4-4-4-12 hex digits)"},
+        {{"encode", "--type", "uuid"},
+         "{\"uuid\": \"6ba7b8109dad-11d1-80b4-00c04fd430c8-\"}",
+         "standard input: record 0, uuid: \"6ba7b8109dad-11d1-80b4-00c04fd430c8-\" is not a UUID "
+         "(8-4-4-4-12 hex digits)"},
+        {{"encode", "--type", "uuid"},
+         "{\"uuid\": \"6ba7b810-9dad-11d1-80b4-00c04fd430c8\", \"node\": [0, 192]}",
+         "standard input: record 0, uuid: \"6ba7b810-9dad-11d1-80b4-00c04fd430c8\" is not the "
+         "UUID its fields give, 00000000-0000-0000-0000-00c000000000"},
+        {{"encode", "--type", "uuid"},
+         "{\"uuid\": 5}",
+         "standard input: record 0, uuid: 5 is not a UUID (8-4-4-4-12 hex digits)"},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args, c.input);
