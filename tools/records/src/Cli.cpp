@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -138,14 +139,10 @@ struct Options {
 // Decimal, or hex written "0x…".
 bool parseNumber(const std::string& text, uint64_t* value) {
     if (text.size() > 1 && (text[1] == 'x' || text[1] == 'X')) return parseHexNumber(text, value);
-    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
     uint64_t v = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        const auto d = static_cast<uint64_t>(c - '0');
-        if (v > (UINT64_MAX - d) / 10) return false;
-        v = v * 10 + d;
-    }
+    const auto [stop, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || stop != end) return false;
     *value = v;
     return true;
 }
