@@ -460,11 +460,16 @@ uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name)
     return loadUnsigned(record + field->offset, field->width);
 }
 
-const Arm* selectedArm(const Table& table, const Field& field, const uint8_t* record) {
+Extension extensionOf(const Table& table, const Field& field, const uint8_t* record) {
     const auto type = static_cast<uint32_t>(fieldValue(table, record, field.selector));
     for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
-        if (arm->arm == portArmOf(type)) return arm;
-    return nullptr;
+        if (arm->arm == portArmOf(type))
+            return {arm, arm->table->size, field.width - arm->table->size};
+    return {nullptr, 0, field.width};
+}
+
+std::string Extension::unusedPath(const std::string& path) const {
+    return arm != nullptr ? path + " after the " + arm->name + " arm" : path;
 }
 
 size_t usedEntries(const Table& table, const Field& field, const uint8_t* record) {

@@ -121,8 +121,20 @@ void storeBits(uint8_t* p, size_t width, uint64_t bits);
 
 // The value of a Count, Role or Type field of `table` in `record`.
 uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name);
-// The arm `field` (a Union of `table`) takes in `record`, or null.
-const Arm* selectedArm(const Table& table, const Field& field, const uint8_t* record);
+// How `record` fills `field`, a Union of `table`: the arm its selector
+// chooses (null when that value chooses none) over the union's first
+// `armSize` bytes, then `unusedSize` bytes that no field uses and that a
+// conversion does not keep.
+struct Extension {
+    const Arm* arm;
+    size_t armSize;     // 0 without an arm
+    size_t unusedSize;  // the rest of the union
+
+    // What those bytes are called: "ext after the mix arm", or the
+    // union's own path without an arm.
+    std::string unusedPath(const std::string& path) const;
+};
+Extension extensionOf(const Table& table, const Field& field, const uint8_t* record);
 // Entries of an array below its count (all of them when it has none), at
 // most its capacity.
 size_t usedEntries(const Table& table, const Field& field, const uint8_t* record);

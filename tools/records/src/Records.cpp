@@ -226,18 +226,12 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
                 recordsText(table, field, record, offset, path, lines);
                 break;
             case Kind::Union: {
-                const Arm* arm = selectedArm(table, field, record);
-                size_t rest = 0;
-                if (arm != nullptr) {
-                    textFields(*arm->table, p, offset, path + "." + arm->name + ".", lines);
-                    rest = arm->table->size;
-                }
-                if (!allZero(p + rest, field.width - rest))
-                    lines->add(
-                        offset + rest,
-                        path +
-                            (arm != nullptr ? " after the " + std::string(arm->name) + " arm" : ""),
-                        hexBytes(p + rest, field.width - rest));
+                const Extension ext = extensionOf(table, field, record);
+                if (ext.arm != nullptr)
+                    textFields(*ext.arm->table, p, offset, path + "." + ext.arm->name + ".", lines);
+                if (!allZero(p + ext.armSize, ext.unusedSize))
+                    lines->add(offset + ext.armSize, ext.unusedPath(path),
+                               hexBytes(p + ext.armSize, ext.unusedSize));
                 break;
             }
             case Kind::Padding:
@@ -313,13 +307,12 @@ Json jsonFields(const Table& table, const uint8_t* record) {
         if (field.held != nullptr) {
             out[field.name] = heldJson(field, field.held(p));
         } else if (field.kind == Kind::Union) {
-            Json ext = Json::object();
-            const Arm* arm = selectedArm(table, field, record);
-            const size_t rest = arm != nullptr ? arm->table->size : 0;
-            if (arm != nullptr) ext[arm->name] = jsonFields(*arm->table, p);
-            if (!allZero(p + rest, field.width - rest))
-                ext["unused"] = hexBytes(p + rest, field.width - rest);
-            out[field.name] = ext;
+            Json json = Json::object();
+            const Extension ext = extensionOf(table, field, record);
+            if (ext.arm != nullptr) json[ext.arm->name] = jsonFields(*ext.arm->table, p);
+            if (!allZero(p + ext.armSize, ext.unusedSize))
+                json["unused"] = hexBytes(p + ext.armSize, ext.unusedSize);
+            out[field.name] = json;
         } else if (field.kind == Kind::Padding) {
             if (!allZero(p, field.width)) out[field.name] = valueJson(field, p);
         } else if (field.isArray()) {
@@ -410,12 +403,12 @@ class Encoder {
     bool unionArm(const Table& table, const Field& field, const Json& json, uint8_t* record,
                   const std::string& path) {
         if (!json.is_object()) return fail(path, "is not an object");
-        const Arm* arm = selectedArm(table, field, record);
-        const size_t rest = arm != nullptr ? arm->table->size : 0;
+        const Extension ext = extensionOf(table, field, record);
+        const Arm* arm = ext.arm;
         uint8_t* p = record + field.offset;
         for (const auto& item : json.items()) {
             if (item.key() == "unused") {
-                if (!bytes(item.value(), p + rest, field.width - rest, path + ".unused"))
+                if (!bytes(item.value(), p + ext.armSize, ext.unusedSize, path + ".unused"))
                     return false;
             } else if (arm != nullptr && item.key() == arm->name) {
                 if (!this->record(*arm->table, item.value(), p, path + "." + arm->name + "."))
@@ -583,12 +576,12 @@ class Checker {
                         add(offset, field.width, path, "padding is not zero");
                     break;
                 case Kind::Union: {
-                    const Arm* arm = selectedArm(table, field, record);
-                    const size_t rest = arm != nullptr ? arm->table->size : 0;
+                    const Extension ext = extensionOf(table, field, record);
+                    const Arm* arm = ext.arm;
                     if (arm != nullptr)
                         this->record(*arm->table, p, offset, path + "." + arm->name + ".");
-                    if (!allZero(p + rest, field.width - rest))
-                        add(offset + rest, field.width - rest, path,
+                    if (!allZero(p + ext.armSize, ext.unusedSize))
+                        add(offset + ext.armSize, ext.unusedSize, path,
                             arm != nullptr
                                 ? "bytes after the " + std::string(arm->name) + " arm are not zero"
                                 : "type " +
@@ -683,17 +676,18 @@ class Differ {
     // extension, each side as its own arm.
     void unionArms(const Table& table, const Field& field, const uint8_t* a, const uint8_t* b,
                    size_t offset, const std::string& path) {
-        const Arm* armA = selectedArm(table, field, a);
-        const Arm* armB = selectedArm(table, field, b);
+        const Extension extA = extensionOf(table, field, a);
+        const Extension extB = extensionOf(table, field, b);
+        const Arm* armA = extA.arm;
+        const Arm* armB = extB.arm;
         const uint8_t* pa = a + field.offset;
         const uint8_t* pb = b + field.offset;
         if (armA == armB) {
-            const size_t rest = armA != nullptr ? armA->table->size : 0;
+            const size_t rest = extA.armSize;
             if (armA != nullptr)
                 record(*armA->table, pa, pb, offset, path + "." + armA->name + ".");
-            leaf(path + (armA != nullptr ? " after the " + std::string(armA->name) + " arm" : ""),
-                 offset + rest, field.width - rest, pa + rest, pb + rest,
-                 [&field, rest](const uint8_t* p) { return hexBytes(p, field.width - rest); });
+            leaf(extA.unusedPath(path), offset + rest, extA.unusedSize, pa + rest, pb + rest,
+                 [&extA](const uint8_t* p) { return hexBytes(p, extA.unusedSize); });
             return;
         }
         const auto whole = [&](const Arm* arm, const uint8_t* record) {
