@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "Conversion.h"
+
 namespace tavrel::records {
 namespace {
 
@@ -368,12 +370,24 @@ const Table kIPort = table("AudioPort", sizeof(iface::AudioPort), kIPortFields);
 
 }  // namespace
 
+// clang-format off
+#define CONVERTED(Legacy, Interface, convert)                                        \
+    convertedText<Legacy, iface::Interface, RuvoUtils::convert>,              \
+        convertedJson<Legacy, iface::Interface, RuvoUtils::convert>
 const RecordType kRecordTypes[7] = {
-    {"port", &kPort, &kIPort},       {"port-config", &kPortConfig, &kIPortConfig},
-    {"config", &kConfig, &kIConfig}, {"offload", &kOffload, &kIOffload},
-    {"gain", &kGain, &kIGain},       {"gain-config", &kGainConfig, &kIGainConfig},
-    {"uuid", &kUuid, &kIUuid},
+    {"port", &kPort, &kIPort, CONVERTED(audio_port, AudioPort, audioPortFromHal)},
+    {"port-config", &kPortConfig, &kIPortConfig,
+     CONVERTED(audio_port_config, AudioPortConfig, audioPortConfigFromHal)},
+    {"config", &kConfig, &kIConfig, CONVERTED(audio_config, AudioConfig, audioConfigFromHal)},
+    {"offload", &kOffload, &kIOffload,
+     CONVERTED(audio_offload_info_t, AudioOffloadInfo, audioOffloadInfoFromHal)},
+    {"gain", &kGain, &kIGain, CONVERTED(audio_gain, AudioGain, audioGainFromHal)},
+    {"gain-config", &kGainConfig, &kIGainConfig,
+     CONVERTED(audio_gain_config, AudioGainConfig, audioGainConfigFromHal)},
+    {"uuid", &kUuid, &kIUuid, CONVERTED(audio_uuid_s, Uuid, uuidFromHal)},
 };
+#undef CONVERTED
+// clang-format on
 
 const RecordType* findRecordType(std::string_view option) {
     for (const RecordType& type : kRecordTypes)

@@ -18,9 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <tavrel/audio/RuvoUtils.h>
 
 namespace tavrel::records {
+
+// Objects keep their fields in record order, so that output is stable.
+using Json = nlohmann::ordered_json;
 
 enum class Kind : uint8_t {
     Number,   // an integer, shown in decimal
@@ -101,11 +105,16 @@ struct Table {
     const Field* find(std::string_view fieldName) const;
 };
 
-// A record type of the command line: `port`, `port-config`, ...
+// A record type of the command line: `port`, `port-config`, ... with the
+// library's conversion of one of its records to the interface form, as the
+// record printers write it (no newline at the end) and as JSON through
+// `interfaceTable`.
 struct RecordType {
     const char* option;
     const Table* table;
     const Table* interfaceTable;  // of the record the library converts it to
+    std::string (*interfaceText)(const uint8_t* record);
+    Json (*interfaceJson)(const uint8_t* record, const Table& interfaceTable);
 };
 
 // The seven legacy records, in the order the help lists them.

@@ -13,14 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "Fields.h"
 
 namespace tavrel::records {
-
-// Objects keep their fields in record order, so that output is stable.
-using Json = nlohmann::ordered_json;
 
 // One line a field: its offset in the record, its path and its value, each
 // line ending with a newline. Lists show their entries below the count, and
