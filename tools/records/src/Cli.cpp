@@ -80,6 +80,9 @@ const Command kCommands[] = {
      "object a line, as jq -c writes them), each written as soon as it is read.\n"
      "A field left out is zero; integers may also be written as \"0x...\" strings,\n"
      "text as a string (its UTF-8 bytes) or as {\"bytes\": \"...\"} as decode writes it.\n"
+     "Roles and types may be written by name (\"sink\", \"device\"; decode shows the\n"
+     "names beside the numbers), a UUID as its 8-4-4-4-12 text: alone, or as \"uuid\"\n"
+     "beside fields that give the same UUID.\n"
      "An unknown field, a key given twice, a value out of its field's range, a\n"
      "list longer than its capacity or JSON nested deeper than any record is an\n"
      "error.\n"},
