@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "Hex.h"
 #include "Input.h"
 #include "Interface.h"
+#include "Layout.h"
 #include "Output.h"
 #include "Records.h"
 
@@ -26,6 +28,7 @@ enum Option : unsigned {
     kHex = 4,
     kOffset = 8,
     kCount = 16,
+    kAnyType = 32,  // --type is optional: without it, every type
 };
 
 struct Command {
@@ -77,6 +80,9 @@ const Command kCommands[] = {
      "object a line, as jq -c writes them), each written as soon as it is read.\n"
      "A field left out is zero; integers may also be written as \"0x...\" strings,\n"
      "text as a string (its UTF-8 bytes) or as {\"bytes\": \"...\"} as decode writes it.\n"
+     "Roles and types may be written by name (\"sink\", \"device\"; decode shows the\n"
+     "names beside the numbers), a UUID as its 8-4-4-4-12 text: alone, or as \"uuid\"\n"
+     "beside fields that give the same UUID.\n"
      "An unknown field, a key given twice, a value out of its field's range, a\n"
      "list longer than its capacity or JSON nested deeper than any record is an\n"
      "error.\n"},
@@ -85,6 +91,17 @@ const Command kCommands[] = {
      "Compares two inputs of the same record type field by field: each field that\n"
      "differs, with its byte range in the record and both values. Exit 0 when\n"
      "equal, 1 when not. One of the files may be - (standard input).\n"},
+    {"layout", kFormat | kAnyType, 0, 0,
+     "usage: tavrel-audio-records layout [--type TYPE] [--format text|json]\n"
+     "Prints the field table of each record type (of TYPE alone with --type) and\n"
+     "of every record it nests: for each field its name, byte offset, width of\n"
+     "one entry, kind, signedness, capacity (entries of a fixed array, else 1),\n"
+     "the field counting its used entries, the record it holds, and for a union\n"
+     "the field selecting its arm, each arm with the values that select it. With\n"
+     "it, a reader in any language reads the records as decode does: kinds\n"
+     "number, hex, role, type and count are integers, name and chars are text,\n"
+     "padding is bytes no field uses. Offsets are from the start of the table's\n"
+     "record; multi-byte fields are in the byte order it names.\n"},
 };
 
 std::string typeList() {
@@ -101,6 +118,7 @@ std::string toolHelp() {
            "  check    report what lies outside the data model\n"
            "  encode   JSON, as decode writes it, to raw records\n"
            "  diff     compare two inputs field by field\n"
+           "  layout   print each record's field table, as text or JSON\n"
            "TYPE is one of: " +
            typeList() +
            ".\n"
@@ -124,14 +142,10 @@ struct Options {
 // Decimal, or hex written "0x…".
 bool parseNumber(const std::string& text, uint64_t* value) {
     if (text.size() > 1 && (text[1] == 'x' || text[1] == 'X')) return parseHexNumber(text, value);
-    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
     uint64_t v = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        const auto d = static_cast<uint64_t>(c - '0');
-        if (v > (UINT64_MAX - d) / 10) return false;
-        v = v * 10 + d;
-    }
+    const auto [stop, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || stop != end) return false;
     *value = v;
     return true;
 }
@@ -140,7 +154,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
     for (const Command& command : kCommands)
         if (args[0] == command.name) o->command = &command;
     if (o->command == nullptr) {
-        *error = "unknown command " + named(args[0]) + " (decode, check, encode or diff)";
+        *error = "unknown command " + named(args[0]) + " (decode, check, encode, diff or layout)";
         return false;
     }
     // Help is given whatever else the line holds.
@@ -232,13 +246,15 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
         }
     }
     if (o->help) return true;
-    if (o->type == nullptr) {
+    if (o->type == nullptr && (o->command->options & kAnyType) == 0) {
         *error = prefix + "--type is required (" + typeList() + ")";
         return false;
     }
     if (o->files.size() < o->command->minFiles || o->files.size() > o->command->maxFiles) {
         *error =
-            prefix + (o->command->maxFiles == 2 ? "needs two files" : "takes at most one file");
+            prefix + (o->command->maxFiles == 2   ? "needs two files"
+                      : o->command->maxFiles == 0 ? "takes no file"
+                                                  : "takes at most one file");
         return false;
     }
     return true;
@@ -373,8 +389,18 @@ int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::strin
     return encodeRecords(*o.type->table, read, inputName(path), emit, error) ? 0 : 2;
 }
 
+int layout(const Options& o, std::ostream& out, std::string* error) {
+    if (o.format == Format::JsonLines) {
+        *error = "layout: prints text or json, not jsonl";
+        return 2;
+    }
+    out << (o.format == Format::Text ? layoutText(o.type) : formatJson(layoutJson(o.type)));
+    return 0;
+}
+
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const std::string command = o.command->name;
+    if (command == "layout") return layout(o, out, error);
     if (command == "encode") return encodeFrom(o, in, out, error);
     if (command == "diff" && o.files[0] == "-" && o.files[1] == "-") {
         *error = "diff: standard input can be only one of the two files";
@@ -400,7 +426,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (status == 2) return fail(error);
         return status;
     };
-    if (args.empty()) return fail("no command (decode, check, encode or diff); see --help");
+    if (args.empty()) return fail("no command (decode, check, encode, diff or layout); see --help");
     if (args[0] == "--help" || args[0] == "-h") {
         out << toolHelp();
         return done(0, "");

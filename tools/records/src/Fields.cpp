@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "Conversion.h"
+
 namespace tavrel::records {
 namespace {
 
@@ -75,8 +77,8 @@ Held heldString(const uint8_t* slot) {
 
 template <size_t N>
 constexpr Table table(const char* name, size_t size, const Field (&fields)[N],
-                      RuleFn rule = nullptr) {
-    return Table{name, size, fields, N, rule};
+                      RuleFn rule = nullptr, bool uuid = false) {
+    return Table{name, size, fields, N, rule, uuid};
 }
 
 const Field kUuidFields[] = {
@@ -86,7 +88,7 @@ const Field kUuidFields[] = {
     SCALAR(audio_uuid_s, clock_seq, Hex),
     ARRAY(audio_uuid_s, node, Hex, nullptr),
 };
-const Table kUuid = table("audio_uuid_s", sizeof(audio_uuid_s), kUuidFields);
+const Table kUuid = table("audio_uuid_s", sizeof(audio_uuid_s), kUuidFields, nullptr, true);
 
 // Blocks this library writes carry the current header; any other header
 // was written by something else and is not what a reader here expects.
@@ -368,12 +370,24 @@ const Table kIPort = table("AudioPort", sizeof(iface::AudioPort), kIPortFields);
 
 }  // namespace
 
+// clang-format off
+#define CONVERTED(Legacy, Interface, convert)                                        \
+    convertedText<Legacy, iface::Interface, RuvoUtils::convert>,              \
+        convertedJson<Legacy, iface::Interface, RuvoUtils::convert>
 const RecordType kRecordTypes[7] = {
-    {"port", &kPort, &kIPort},       {"port-config", &kPortConfig, &kIPortConfig},
-    {"config", &kConfig, &kIConfig}, {"offload", &kOffload, &kIOffload},
-    {"gain", &kGain, &kIGain},       {"gain-config", &kGainConfig, &kIGainConfig},
-    {"uuid", &kUuid, &kIUuid},
+    {"port", &kPort, &kIPort, CONVERTED(audio_port, AudioPort, audioPortFromHal)},
+    {"port-config", &kPortConfig, &kIPortConfig,
+     CONVERTED(audio_port_config, AudioPortConfig, audioPortConfigFromHal)},
+    {"config", &kConfig, &kIConfig, CONVERTED(audio_config, AudioConfig, audioConfigFromHal)},
+    {"offload", &kOffload, &kIOffload,
+     CONVERTED(audio_offload_info_t, AudioOffloadInfo, audioOffloadInfoFromHal)},
+    {"gain", &kGain, &kIGain, CONVERTED(audio_gain, AudioGain, audioGainFromHal)},
+    {"gain-config", &kGainConfig, &kIGainConfig,
+     CONVERTED(audio_gain_config, AudioGainConfig, audioGainConfigFromHal)},
+    {"uuid", &kUuid, &kIUuid, CONVERTED(audio_uuid_s, Uuid, uuidFromHal)},
 };
+#undef CONVERTED
+// clang-format on
 
 const RecordType* findRecordType(std::string_view option) {
     for (const RecordType& type : kRecordTypes)
@@ -460,11 +474,16 @@ uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name)
     return loadUnsigned(record + field->offset, field->width);
 }
 
-const Arm* selectedArm(const Table& table, const Field& field, const uint8_t* record) {
+Extension extensionOf(const Table& table, const Field& field, const uint8_t* record) {
     const auto type = static_cast<uint32_t>(fieldValue(table, record, field.selector));
     for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
-        if (arm->arm == portArmOf(type)) return arm;
-    return nullptr;
+        if (arm->arm == portArmOf(type))
+            return {arm, arm->table->size, field.width - arm->table->size};
+    return {nullptr, 0, field.width};
+}
+
+std::string Extension::unusedPath(const std::string& path) const {
+    return arm != nullptr ? path + " after the " + arm->name + " arm" : path;
 }
 
 size_t usedEntries(const Table& table, const Field& field, const uint8_t* record) {
@@ -487,14 +506,34 @@ bool allZero(const uint8_t* p, size_t size) {
     return true;
 }
 
-bool knownRole(uint64_t role) {
-    return role == TAVREL_PORT_ROLE_NONE || role == TAVREL_PORT_ROLE_SOURCE ||
-           role == TAVREL_PORT_ROLE_SINK;
+const Symbol kRoleSymbols[] = {
+    {TAVREL_PORT_ROLE_NONE, "none"},
+    {TAVREL_PORT_ROLE_SOURCE, "source"},
+    {TAVREL_PORT_ROLE_SINK, "sink"},
+    {0, nullptr},
+};
+const Symbol kTypeSymbols[] = {
+    {TAVREL_PORT_TYPE_NONE, "none"},
+    {TAVREL_PORT_TYPE_DEVICE, "device"},
+    {TAVREL_PORT_TYPE_MIX, "mix"},
+    {TAVREL_PORT_TYPE_SESSION, "session"},
+    {0, nullptr},
+};
+
+const Symbol* symbolsOf(Kind kind) {
+    if (kind == Kind::Role) return kRoleSymbols;
+    if (kind == Kind::Type) return kTypeSymbols;
+    return nullptr;
 }
 
-bool knownType(uint64_t type) {
-    return type == TAVREL_PORT_TYPE_NONE || type == TAVREL_PORT_TYPE_DEVICE ||
-           type == TAVREL_PORT_TYPE_MIX || type == TAVREL_PORT_TYPE_SESSION;
+const Symbol* symbolOf(const Symbol* symbols, uint64_t value) {
+    for (const Symbol* s = symbols; s->name != nullptr; ++s)
+        if (s->value == value) return s;
+    return nullptr;
 }
+
+bool knownRole(uint64_t role) { return symbolOf(kRoleSymbols, role) != nullptr; }
+
+bool knownType(uint64_t type) { return symbolOf(kTypeSymbols, type) != nullptr; }
 
 }  // namespace tavrel::records

@@ -18,9 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <tavrel/audio/RuvoUtils.h>
 
 namespace tavrel::records {
+
+// Objects keep their fields in record order, so that output is stable.
+using Json = nlohmann::ordered_json;
 
 enum class Kind : uint8_t {
     Number,   // an integer, shown in decimal
@@ -91,17 +95,26 @@ struct Table {
     const Field* fields;
     size_t fieldCount;
     RuleFn rule;  // or null
+    // A UUID: also written as the hex digits of its fields, each field's
+    // bytes as one number and its entries one after another, parted by
+    // '-' (8-4-4-4-12).
+    bool uuid;
 
     const Field* begin() const { return fields; }
     const Field* end() const { return fields + fieldCount; }
     const Field* find(std::string_view fieldName) const;
 };
 
-// A record type of the command line: `port`, `port-config`, ...
+// A record type of the command line: `port`, `port-config`, ... with the
+// library's conversion of one of its records to the interface form, as the
+// record printers write it (no newline at the end) and as JSON through
+// `interfaceTable`.
 struct RecordType {
     const char* option;
     const Table* table;
     const Table* interfaceTable;  // of the record the library converts it to
+    std::string (*interfaceText)(const uint8_t* record);
+    Json (*interfaceJson)(const uint8_t* record, const Table& interfaceTable);
 };
 
 // The seven legacy records, in the order the help lists them.
@@ -117,8 +130,20 @@ void storeBits(uint8_t* p, size_t width, uint64_t bits);
 
 // The value of a Count, Role or Type field of `table` in `record`.
 uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name);
-// The arm `field` (a Union of `table`) takes in `record`, or null.
-const Arm* selectedArm(const Table& table, const Field& field, const uint8_t* record);
+// How `record` fills `field`, a Union of `table`: the arm its selector
+// chooses (null when that value chooses none) over the union's first
+// `armSize` bytes, then `unusedSize` bytes that no field uses and that a
+// conversion does not keep.
+struct Extension {
+    const Arm* arm;
+    size_t armSize;     // 0 without an arm
+    size_t unusedSize;  // the rest of the union
+
+    // What those bytes are called: "ext after the mix arm", or the
+    // union's own path without an arm.
+    std::string unusedPath(const std::string& path) const;
+};
+Extension extensionOf(const Table& table, const Field& field, const uint8_t* record);
 // Entries of an array below its count (all of them when it has none), at
 // most its capacity.
 size_t usedEntries(const Table& table, const Field& field, const uint8_t* record);
@@ -128,6 +153,19 @@ size_t usedEntries(const Table& table, const Field& field, const uint8_t* record
 size_t shownEntries(const Table& table, const Field& field, const uint8_t* record);
 
 bool allZero(const uint8_t* p, size_t size);
+
+// The values of a Role or Type field that have a name, each with the name
+// the record printers show beside it and encode reads; ending at a null name.
+struct Symbol {
+    uint64_t value;
+    const char* name;
+};
+extern const Symbol kRoleSymbols[];
+extern const Symbol kTypeSymbols[];
+// The symbols of a Role or Type field, or null for any other kind.
+const Symbol* symbolsOf(Kind kind);
+// The symbol of `value` among `symbols`, or null.
+const Symbol* symbolOf(const Symbol* symbols, uint64_t value);
 bool knownRole(uint64_t role);
 bool knownType(uint64_t type);
 

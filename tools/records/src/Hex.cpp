@@ -2,6 +2,7 @@
 #include "Hex.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "Escape.h"
 
@@ -207,19 +208,15 @@ bool onlyDigitsAndBlanks(std::string_view t) {
 }  // namespace
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    uint8_t digit = 0;
+    const auto [end, ec] = std::from_chars(&c, &c + 1, digit, 16);
+    return ec == std::errc() && end == &c + 1 ? digit : -1;
 }
 
 std::string hexNumber(uint64_t value) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return "0x" + digits;
+    char text[2 + 16] = {'0', 'x'};
+    const auto end = std::to_chars(text + 2, text + sizeof(text), value, 16).ptr;
+    return std::string(text, end);
 }
 
 std::string hexBytes(const uint8_t* p, size_t size) {
@@ -234,12 +231,12 @@ std::string hexBytes(const uint8_t* p, size_t size) {
 bool parseHexNumber(std::string_view text, uint64_t* value) {
     if (text.size() < 3 || text.size() > 18 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
         return false;
+    // Only the digits go to from_chars, which then takes no sign and no
+    // second prefix; at most 16 of them, leading zeros included.
+    const char* end = text.data() + text.size();
     uint64_t v = 0;
-    for (const char c : text.substr(2)) {
-        const int d = hexDigit(c);
-        if (d < 0) return false;
-        v = v << 4 | static_cast<uint64_t>(d);
-    }
+    const auto [stop, ec] = std::from_chars(text.data() + 2, end, v, 16);
+    if (ec != std::errc() || stop != end) return false;
     *value = v;
     return true;
 }

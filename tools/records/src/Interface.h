@@ -12,7 +12,7 @@
 namespace tavrel::records {
 
 // The record of `type` at `record` converted to the interface form with the
-// library's …FromHal function, as the record printers write it.
+// library's …FromHal function (`type`'s own), as the record printers write it.
 std::string interfaceText(const RecordType& type, const uint8_t* record);
 // The same record as JSON, through `type.interfaceTable`.
 Json interfaceJson(const RecordType& type, const uint8_t* record);

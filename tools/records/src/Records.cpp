@@ -121,6 +121,9 @@ std::string valueText(const Field& field, const uint8_t* p) {
 
 // --- Text
 
+// The key, and the line, of a UUID record's text beside its fields.
+constexpr const char* kUuidKey = "uuid";
+
 class Lines {
   public:
     void add(size_t offset, const std::string& path, const std::string& value) {
@@ -223,18 +226,12 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
                 recordsText(table, field, record, offset, path, lines);
                 break;
             case Kind::Union: {
-                const Arm* arm = selectedArm(table, field, record);
-                size_t rest = 0;
-                if (arm != nullptr) {
-                    textFields(*arm->table, p, offset, path + "." + arm->name + ".", lines);
-                    rest = arm->table->size;
-                }
-                if (!allZero(p + rest, field.width - rest))
-                    lines->add(
-                        offset + rest,
-                        path +
-                            (arm != nullptr ? " after the " + std::string(arm->name) + " arm" : ""),
-                        hexBytes(p + rest, field.width - rest));
+                const Extension ext = extensionOf(table, field, record);
+                if (ext.arm != nullptr)
+                    textFields(*ext.arm->table, p, offset, path + "." + ext.arm->name + ".", lines);
+                if (!allZero(p + ext.armSize, ext.unusedSize))
+                    lines->add(offset + ext.armSize, ext.unusedPath(path),
+                               hexBytes(p + ext.armSize, ext.unusedSize));
                 break;
             }
             case Kind::Padding:
@@ -310,13 +307,12 @@ Json jsonFields(const Table& table, const uint8_t* record) {
         if (field.held != nullptr) {
             out[field.name] = heldJson(field, field.held(p));
         } else if (field.kind == Kind::Union) {
-            Json ext = Json::object();
-            const Arm* arm = selectedArm(table, field, record);
-            const size_t rest = arm != nullptr ? arm->table->size : 0;
-            if (arm != nullptr) ext[arm->name] = jsonFields(*arm->table, p);
-            if (!allZero(p + rest, field.width - rest))
-                ext["unused"] = hexBytes(p + rest, field.width - rest);
-            out[field.name] = ext;
+            Json json = Json::object();
+            const Extension ext = extensionOf(table, field, record);
+            if (ext.arm != nullptr) json[ext.arm->name] = jsonFields(*ext.arm->table, p);
+            if (!allZero(p + ext.armSize, ext.unusedSize))
+                json["unused"] = hexBytes(p + ext.armSize, ext.unusedSize);
+            out[field.name] = json;
         } else if (field.kind == Kind::Padding) {
             if (!allZero(p, field.width)) out[field.name] = valueJson(field, p);
         } else if (field.isArray()) {
@@ -327,6 +323,7 @@ Json jsonFields(const Table& table, const uint8_t* record) {
             out[field.name] = valueJson(field, p);
         }
     }
+    if (table.uuid) out[kUuidKey] = uuidText(table, record);
     return out;
 }
 
@@ -337,6 +334,8 @@ class Encoder {
     explicit Encoder(EncodeError* error) : mError(error) {}
 
     bool record(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
+        if (table.uuid && (json.is_string() || (json.is_object() && json.contains(kUuidKey))))
+            return uuid(table, json, out, prefix);
         if (!json.is_object())
             return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
                         "is not an object");
@@ -352,6 +351,28 @@ class Encoder {
     }
 
   private:
+    // The text alone, or beside fields that must spell the same UUID.
+    bool uuid(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
+        const std::string path = prefix + kUuidKey;
+        const Json& text = json.is_string() ? json : json[kUuidKey];
+        std::vector<uint8_t> bytes(table.size);
+        if (!text.is_string() ||
+            !parseUuidText(table, text.get_ref<const std::string&>(), bytes.data()))
+            return fail(json.is_string() ? prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1)
+                                         : path,
+                        text.dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
+        if (json.is_object()) {
+            Json fields = json;
+            fields.erase(kUuidKey);
+            if (!record(table, fields, out, prefix)) return false;
+            if (!fields.empty() && std::memcmp(out, bytes.data(), table.size) != 0)
+                return fail(path, text.dump(-1, ' ', true) + " is not the UUID its fields give, " +
+                                      uuidText(table, out));
+        }
+        std::memcpy(out, bytes.data(), table.size);
+        return true;
+    }
+
     bool field(const Table& table, const Field& field, const Json& json, uint8_t* record,
                const std::string& path) {
         uint8_t* p = record + field.offset;
@@ -382,12 +403,12 @@ class Encoder {
     bool unionArm(const Table& table, const Field& field, const Json& json, uint8_t* record,
                   const std::string& path) {
         if (!json.is_object()) return fail(path, "is not an object");
-        const Arm* arm = selectedArm(table, field, record);
-        const size_t rest = arm != nullptr ? arm->table->size : 0;
+        const Extension ext = extensionOf(table, field, record);
+        const Arm* arm = ext.arm;
         uint8_t* p = record + field.offset;
         for (const auto& item : json.items()) {
             if (item.key() == "unused") {
-                if (!bytes(item.value(), p + rest, field.width - rest, path + ".unused"))
+                if (!bytes(item.value(), p + ext.armSize, ext.unusedSize, path + ".unused"))
                     return false;
             } else if (arm != nullptr && item.key() == arm->name) {
                 if (!this->record(*arm->table, item.value(), p, path + "." + arm->name + "."))
@@ -410,7 +431,20 @@ class Encoder {
         const unsigned bits = static_cast<unsigned>(field.width * 8);
         const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
         uint64_t value = 0;
-        if (json.is_string()) {
+        const Symbol* symbols = symbolsOf(field.kind);
+        if (json.is_string() && symbols != nullptr && !isHexNumber(json)) {
+            const std::string& s = json.get_ref<const std::string&>();
+            const Symbol* symbol = symbols;
+            while (symbol->name != nullptr && s != symbol->name) ++symbol;
+            if (symbol->name == nullptr) {
+                std::string names;
+                for (const Symbol* n = symbols; n->name != nullptr; ++n)
+                    names += std::string(names.empty() ? "" : ", ") + n->name;
+                return fail(path, json.dump(-1, ' ', true) + " is neither a hex value nor one of " +
+                                      names);
+            }
+            value = symbol->value;
+        } else if (json.is_string()) {
             const std::string& s = json.get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
                 return fail(path,
@@ -486,6 +520,12 @@ class Encoder {
         return true;
     }
 
+    // Written as a hex number is, if not one (a name is never "0x…").
+    static bool isHexNumber(const Json& json) {
+        const std::string& s = json.get_ref<const std::string&>();
+        return s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+    }
+
     bool fail(const std::string& path, const std::string& what) {
         *mError = {path, what};
         return false;
@@ -536,12 +576,12 @@ class Checker {
                         add(offset, field.width, path, "padding is not zero");
                     break;
                 case Kind::Union: {
-                    const Arm* arm = selectedArm(table, field, record);
-                    const size_t rest = arm != nullptr ? arm->table->size : 0;
+                    const Extension ext = extensionOf(table, field, record);
+                    const Arm* arm = ext.arm;
                     if (arm != nullptr)
                         this->record(*arm->table, p, offset, path + "." + arm->name + ".");
-                    if (!allZero(p + rest, field.width - rest))
-                        add(offset + rest, field.width - rest, path,
+                    if (!allZero(p + ext.armSize, ext.unusedSize))
+                        add(offset + ext.armSize, ext.unusedSize, path,
                             arm != nullptr
                                 ? "bytes after the " + std::string(arm->name) + " arm are not zero"
                                 : "type " +
@@ -636,17 +676,18 @@ class Differ {
     // extension, each side as its own arm.
     void unionArms(const Table& table, const Field& field, const uint8_t* a, const uint8_t* b,
                    size_t offset, const std::string& path) {
-        const Arm* armA = selectedArm(table, field, a);
-        const Arm* armB = selectedArm(table, field, b);
+        const Extension extA = extensionOf(table, field, a);
+        const Extension extB = extensionOf(table, field, b);
+        const Arm* armA = extA.arm;
+        const Arm* armB = extB.arm;
         const uint8_t* pa = a + field.offset;
         const uint8_t* pb = b + field.offset;
         if (armA == armB) {
-            const size_t rest = armA != nullptr ? armA->table->size : 0;
+            const size_t rest = extA.armSize;
             if (armA != nullptr)
                 record(*armA->table, pa, pb, offset, path + "." + armA->name + ".");
-            leaf(path + (armA != nullptr ? " after the " + std::string(armA->name) + " arm" : ""),
-                 offset + rest, field.width - rest, pa + rest, pb + rest,
-                 [&field, rest](const uint8_t* p) { return hexBytes(p, field.width - rest); });
+            leaf(extA.unusedPath(path), offset + rest, extA.unusedSize, pa + rest, pb + rest,
+                 [&extA](const uint8_t* p) { return hexBytes(p, extA.unusedSize); });
             return;
         }
         const auto whole = [&](const Arm* arm, const uint8_t* record) {
@@ -700,6 +741,41 @@ void formatJson(const Json& json, size_t depth, std::string* out) {
 
 }  // namespace
 
+std::string uuidText(const Table& table, const uint8_t* record) {
+    std::string out;
+    for (const Field& field : table) {
+        if (!out.empty()) out += '-';
+        for (size_t i = 0; i < field.entries; ++i) {
+            const std::string digits =
+                hexNumber(loadUnsigned(record + field.offset + i * field.width, field.width))
+                    .substr(2);
+            out.append(2 * field.width - digits.size(), '0').append(digits);
+        }
+    }
+    return out;
+}
+
+bool parseUuidText(const Table& table, std::string_view text, uint8_t* out) {
+    std::memset(out, 0, table.size);
+    size_t at = 0;
+    for (const Field& field : table) {
+        if (at != 0 && (at >= text.size() || text[at++] != '-')) return false;
+        for (size_t i = 0; i < field.entries; ++i) {
+            const size_t digits = 2 * field.width;
+            if (text.size() - at < digits) return false;
+            uint64_t value = 0;
+            for (size_t k = 0; k < digits; ++k) {
+                const int d = hexDigit(text[at + k]);
+                if (d < 0) return false;
+                value = value << 4 | static_cast<uint64_t>(d);
+            }
+            storeBits(out + field.offset + i * field.width, field.width, value);
+            at += digits;
+        }
+    }
+    return at == text.size();
+}
+
 std::string formatJson(const Json& json) {
     std::string out;
     formatJson(json, 0, &out);
@@ -709,6 +785,7 @@ std::string formatJson(const Json& json) {
 std::string decodeText(const Table& table, const uint8_t* record) {
     Lines lines;
     textFields(table, record, 0, "", &lines);
+    if (table.uuid) lines.add(0, kUuidKey, uuidText(table, record));
     return lines.text();
 }
 

@@ -10,16 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Fields.h"
 
 namespace tavrel::records {
-
-// Objects keep their fields in record order, so that output is stable.
-using Json = nlohmann::ordered_json;
 
 // One line a field: its offset in the record, its path and its value, each
 // line ending with a newline. Lists show their entries below the count, and
@@ -37,6 +33,13 @@ std::string decodeText(const Table& table, const uint8_t* record);
 // text (Held fields) are written whole.
 Json decodeJson(const Table& table, const uint8_t* record);
 
+// A UUID record (`table.uuid`) in its 8-4-4-4-12 text, lower-case; and the
+// same text read into `out` (all `table.size` bytes), false unless it is
+// such text exactly, digits of either case. decodeText and decodeJson show
+// it beside the fields ("uuid"); encodeJson reads it in their place.
+std::string uuidText(const Table& table, const uint8_t* record);
+bool parseUuidText(const Table& table, std::string_view text, uint8_t* out);
+
 // `json` indented two spaces a level, lists of numbers on one line each,
 // with a newline at the end; only ASCII (JSON escapes for the rest).
 std::string formatJson(const Json& json);
@@ -44,7 +47,9 @@ std::string formatJson(const Json& json);
 // Writes all `table.size` bytes at `out` from `json`: what `json` leaves out
 // is zero. Integers may also be written as "0x…" strings, taken as the bits
 // of the field; text is a string's UTF-8 bytes or the escaped bytes of
-// {"bytes": "…"}. On an unknown field, a value out of its field's range, a list
+// {"bytes": "…"}; a Role or Type field also takes the name of a known value
+// ("sink", "device"), and a UUID record its text, as a string in its place or
+// as "uuid" beside fields that must agree with it. On an unknown field, a value out of its field's range, a list
 // longer than its capacity or a value of the wrong kind, returns false with
 // `*error` naming the field (`out` then holds a partial record).
 struct EncodeError {

@@ -44,8 +44,8 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         std::string error;
         std::string out = {};
     } cases[] = {
-        {{}, "", "no command (decode, check, encode or diff); see --help"},
-        {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode or diff)"},
+        {{}, "", "no command (decode, check, encode, diff or layout); see --help"},
+        {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode, diff or layout)"},
         {{"decode"},
          "",
          "decode: --type is required (port, port-config, config, offload, gain, gain-config, "
@@ -66,6 +66,16 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"decode", "--type", "port", "--count", "99999999999999999999"},
          "",
          "decode: --count '99999999999999999999' is not a number"},
+        {{"decode", "--type", "port", "--offset", "18446744073709551616"}, "", "decode: --offset '18446744073709551616' is not a number"},
+        {{"decode", "--type", "port", "--offset", "-1"}, "", "decode: --offset '-1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "+1"}, "", "decode: --offset '+1' is not a number"},
+        {{"decode", "--type", "port", "--offset", " 1"}, "", "decode: --offset ' 1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x"}, "", "decode: --offset '0x' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x-1"}, "", "decode: --offset '0x-1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x+1"}, "", "decode: --offset '0x+1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x00000000000000001"}, "", "decode: --offset '0x00000000000000001' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x1g"}, "", "decode: --offset '0x1g' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0xx1"}, "", "decode: --offset '0xx1' is not a number"},
         {{"check", "--type", "port", "--interface"},
          "",
          "check: option --interface does not apply"},
@@ -123,7 +133,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"decode", "--type", "uuid", "--format", "\x1b"},
          "",
          "decode: unknown format \"\\u001b\" (text, json or jsonl)"},
-        {{"show\n"}, "", "unknown command \"show\\n\" (decode, check, encode or diff)"},
+        {{"show\n"}, "", "unknown command \"show\\n\" (decode, check, encode, diff or layout)"},
         {{"encode", "--type", "gain"},
          "{\"mode\": 1,}",
          "standard input: bad JSON: line 1, column 12: syntax error while parsing object key - "
@@ -274,6 +284,32 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "{\"config\": {\"type\": 1, \"ext\": {\"device\": {\"address\": 7}}}}",
          "standard input: record 0, config.ext.device.address: is neither a string nor "
          "{\"bytes\": \"...\"}"},
+        {{"encode", "--type", "port"},
+         "{\"role\": \"speaker\"}",
+         "standard input: record 0, role: \"speaker\" is neither a hex value nor one of none, "
+         "source, sink"},
+        {{"encode", "--type", "port-config"},
+         "{\"type\": \"Mix\"}",
+         "standard input: record 0, type: \"Mix\" is neither a hex value nor one of none, "
+         "device, mix, session"},
+        {{"encode", "--type", "port"},
+         "{\"config\": {\"ext\": {}, \"gain\": {\"mode\": \"sink\"}}}",
+         "standard input: record 0, config.gain.mode: \"sink\" is not a 32-bit hex value"},
+        {{"encode", "--type", "uuid"},
+         "\"6ba7b810-9dad-11d1-80b4-00c04fd430c\"",
+         "standard input: record 0: \"6ba7b810-9dad-11d1-80b4-00c04fd430c\" is not a UUID "
+         "(8-4-4-4-12 hex digits)"},
+        {{"encode", "--type", "uuid"},
+         "{\"uuid\": \"6ba7b8109dad-11d1-80b4-00c04fd430c8-\"}",
+         "standard input: record 0, uuid: \"6ba7b8109dad-11d1-80b4-00c04fd430c8-\" is not a UUID "
+         "(8-4-4-4-12 hex digits)"},
+        {{"encode", "--type", "uuid"},
+         "{\"uuid\": \"6ba7b810-9dad-11d1-80b4-00c04fd430c8\", \"node\": [0, 192]}",
+         "standard input: record 0, uuid: \"6ba7b810-9dad-11d1-80b4-00c04fd430c8\" is not the "
+         "UUID its fields give, 00000000-0000-0000-0000-00c000000000"},
+        {{"encode", "--type", "uuid"},
+         "{\"uuid\": 5}",
+         "standard input: record 0, uuid: 5 is not a UUID (8-4-4-4-12 hex digits)"},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args, c.input);

@@ -46,6 +46,44 @@ TEST(Encode, TakesHexStringsAsTheFieldsBits) {
     EXPECT_EQ(gain.high, 16);
 }
 
+// Roles and types by the names decode shows beside their numbers, at any
+// depth; numbers and hex strings keep working.
+TEST(Encode, ReadsRolesAndTypesByName) {
+    const auto port = encoded<audio_port>(
+        "port", R"({"role": "sink", "type": "device",
+                    "config": {"role": "source", "type": "session", "ext": {"session": {}}},
+                    "ext": {"device": {"type": "0x4"}}})");
+    EXPECT_EQ(port.role, TAVREL_PORT_ROLE_SINK);
+    EXPECT_EQ(port.type, TAVREL_PORT_TYPE_DEVICE);
+    EXPECT_EQ(port.config.role, TAVREL_PORT_ROLE_SOURCE);
+    EXPECT_EQ(port.config.type, TAVREL_PORT_TYPE_SESSION);
+    EXPECT_EQ(port.ext.device.type, 4u) << "the device's own type is a plain hex field";
+    const auto mix = encoded<audio_port_config>(
+        "port-config", R"({"role": "none", "type": "mix", "ext": {"mix": {"io": 3}}})");
+    EXPECT_EQ(mix.type, TAVREL_PORT_TYPE_MIX);
+    EXPECT_EQ(mix.ext.mix.io, 3);
+    EXPECT_EQ(encoded<audio_port>("port", R"({"role": "0x7", "type": 9})").role, 7u);
+}
+
+// The UUID's text, alone or beside fields spelling the same one, gives the
+// same bytes as the fields; digits of either case.
+TEST(Encode, ReadsAUuidAsItsText) {
+    const std::string fields = encode(
+        "uuid", R"({"time_low": "0x6ba7b810", "time_mid": "0x9dad", "time_hi_and_version": "0x11d1",
+                    "clock_seq": "0x80b4", "node": [0, 192, 79, 212, 48, 200]})");
+    ASSERT_EQ(fields.size(), sizeof(audio_uuid_s));
+    for (const char* json : {R"("6ba7b810-9dad-11d1-80b4-00c04fd430c8")",
+                             R"("6BA7B810-9DAD-11D1-80B4-00C04FD430C8")",
+                             R"({"uuid": "6ba7b810-9dad-11d1-80b4-00c04fd430c8"})",
+                             R"({"time_low": 1806153744, "uuid": "6ba7b810-9dad-11d1-80b4-00c04fd430c8",
+                                 "node": [0, 192, 79, 212, 48, 200], "time_mid": 40365,
+                                 "time_hi_and_version": 4561, "clock_seq": 32948})"})
+        EXPECT_EQ(encode("uuid", json), fields) << json;
+    EXPECT_EQ(uuidText(*findRecordType("uuid")->table,
+                       reinterpret_cast<const uint8_t*>(fields.data())),
+              "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
+}
+
 TEST(Encode, AcceptsTheEdgesOfEachWidth) {
     const auto o = encoded<audio_offload_info_t>(
         "offload",

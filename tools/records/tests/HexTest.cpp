@@ -21,6 +21,53 @@ std::vector<uint8_t> expected() {
     return bytes;
 }
 
+// The "0x…" numbers of JSON and the command line, both ways, at the
+// edges of 64 bits; nothing but the prefix and up to 16 digits is taken.
+TEST(Hex, NumbersBothWays) {
+    const struct {
+        const char* text;
+        bool valid;
+        uint64_t value;
+    } cases[] = {
+        {"0x0", true, 0},
+        {"0xfF", true, 0xff},
+        {"0XABCDEF", true, 0xabcdef},
+        {"0xffffffffffffffff", true, UINT64_MAX},
+        {"0x0000000000000001", true, 1},
+        {"0x00000000000000001", false, 0},
+        {"0x10000000000000000", false, 0},
+        {"0x", false, 0},
+        {"0x-1", false, 0},
+        {"0x+1", false, 0},
+        {"0x 1", false, 0},
+        {"0x1 ", false, 0},
+        {"0x1g", false, 0},
+        {"0xx1", false, 0},
+        {"1x1", false, 0},
+        {"12", false, 0},
+    };
+    for (const auto& c : cases) {
+        uint64_t value = 7;
+        EXPECT_EQ(parseHexNumber(c.text, &value), c.valid) << c.text;
+        EXPECT_EQ(value, c.valid ? c.value : 7) << c.text << ": untouched unless valid";
+    }
+    for (const uint64_t v : {uint64_t{0}, uint64_t{0xa}, uint64_t{0x80000000}, UINT64_MAX}) {
+        uint64_t back = 0;
+        EXPECT_TRUE(parseHexNumber(hexNumber(v), &back)) << hexNumber(v);
+        EXPECT_EQ(back, v);
+    }
+    EXPECT_EQ(hexNumber(0), "0x0");
+    EXPECT_EQ(hexNumber(0x1fab), "0x1fab");
+    EXPECT_EQ(hexNumber(UINT64_MAX), "0xffffffffffffffff");
+    const std::string digits = "0123456789abcdefABCDEF";
+    for (int c = -128; c < 128; ++c) {
+        const auto ch = static_cast<char>(c);
+        const size_t at = digits.find(ch);
+        const int expected = at == std::string::npos ? -1 : static_cast<int>(at < 16 ? at : at - 6);
+        EXPECT_EQ(hexDigit(ch), expected) << c;
+    }
+}
+
 TEST(Hex, ReadsEachDumpFormToTheSameBytes) {
     const struct {
         const char* form;

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+"""Reads raw legacy records through the JSON that `layout --format json`
+prints, and nothing else, into the shape `decode --format json` writes;
+exits 1 naming the first field where the two disagree.
+
+usage: layout_reader.py LAYOUT.json TYPE RECORDS.bin DECODED.json
+"""
+import json
+import struct
+import sys
+
+EXACT = 1 << 53  # beyond it, decode writes a number as the hex of its bits
+
+
+def integer(layout, field, data):
+    order = "<" if layout["byte_order"] == "little" else ">"
+    code = {1: "b", 2: "h", 4: "i", 8: "q"}[field["width"]]
+    if not field["signed"]:
+        code = code.upper()
+    value = struct.unpack(order + code, data)[0]
+    if abs(value) > EXACT:
+        return hex(value & ((1 << (8 * field["width"])) - 1))
+    return value
+
+
+def text(data):
+    data = data.rstrip(b"\0")
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        out = ""
+        for byte in data:
+            if byte == 0x5C:
+                out += "\\\\"
+            elif 0x20 <= byte < 0x7F:
+                out += chr(byte)
+            else:
+                out += "\\x%02x" % byte
+        return {"bytes": out}
+
+
+def value(layout, field, data):
+    if field["kind"] in ("name", "chars"):
+        return text(data)
+    if field["kind"] == "record":
+        return read(layout, field["record"], data)
+    return integer(layout, field, data)
+
+
+def entries(layout, fields, field, data):
+    """The entries decode shows: those below the count, and beyond them any
+    up to the last that is not zero; without a count, up to the last
+    entry that is not zero."""
+    width, capacity = field["width"], field["capacity"]
+    shown = 0
+    if field["count"] is not None:
+        counter = next(f for f in fields if f["name"] == field["count"])
+        used = integer(layout, counter, data[counter["offset"]:counter["offset"] + counter["width"]])
+        shown = min(used, capacity)
+    start = field["offset"]
+    for i in range(capacity, shown, -1):
+        if any(data[start + (i - 1) * width:start + i * width]):
+            shown = i
+            break
+    return [value(layout, field, data[start + i * width:start + (i + 1) * width])
+            for i in range(shown)]
+
+
+def read(layout, name, data):
+    fields = layout["tables"][name]["fields"]
+    out = {}
+    for field in fields:
+        start = field["offset"]
+        if field["kind"] == "union":
+            size = field["width"]
+            selector = next(f for f in fields if f["name"] == field["selector"])
+            chosen = integer(layout, selector, data[selector["offset"]:selector["offset"] + selector["width"]])
+            ext, used = {}, 0
+            for arm in field["arms"]:
+                if chosen in arm["selected_by"]:
+                    used = layout["tables"][arm["record"]]["size"]
+                    ext[arm["name"]] = read(layout, arm["record"], data[start:start + used])
+            if any(data[start + used:start + size]):
+                ext["unused"] = data[start + used:start + size].hex()
+            out[field["name"]] = ext
+        elif field["kind"] == "padding":
+            block = data[start:start + field["width"]]
+            if any(block):
+                out[field["name"]] = block.hex()
+        elif field["capacity"] > 1 or field["count"] is not None:
+            out[field["name"]] = entries(layout, fields, field, data)
+        else:
+            out[field["name"]] = value(layout, field, data[start:start + field["width"]])
+    return out
+
+
+def first_difference(path, mine, theirs):
+    if isinstance(mine, dict) and isinstance(theirs, dict):
+        for key in list(mine) + [k for k in theirs if k not in mine]:
+            if key not in mine or key not in theirs:
+                return "%s.%s" % (path, key)
+            found = first_difference("%s.%s" % (path, key), mine[key], theirs[key])
+            if found:
+                return found
+        return None
+    if isinstance(mine, list) and isinstance(theirs, list) and len(mine) == len(theirs):
+        for i, (a, b) in enumerate(zip(mine, theirs)):
+            found = first_difference("%s[%d]" % (path, i), a, b)
+            if found:
+                return found
+        return None
+    return None if mine == theirs and type(mine) == type(theirs) else path
+
+
+def main(layout_path, type_name, records_path, decoded_path):
+    with open(layout_path) as f:
+        layout = json.load(f)
+    with open(records_path, "rb") as f:
+        data = f.read()
+    with open(decoded_path) as f:
+        decoded = json.load(f)
+    name = layout["types"][type_name]
+    size = layout["tables"][name]["size"]
+    if len(data) % size != 0:
+        print("%s: %d bytes, not whole %d-byte records" % (records_path, len(data), size))
+        return 1
+    mine = [read(layout, name, data[at:at + size]) for at in range(0, len(data), size)]
+    if len(mine) != len(decoded):
+        print("%d records read, %d decoded" % (len(mine), len(decoded)))
+        return 1
+    for i, (a, b) in enumerate(zip(mine, decoded)):
+        found = first_difference("record %d: " % i, a, b)
+        if found:
+            print("%s differs" % found.replace(": .", ": "))
+            return 1
+    print("%d records agree with decode, field for field" % len(mine))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
