@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -28,15 +29,43 @@ enum Option : unsigned {
     kCount = 16,
 };
 
+struct Command;
+
+enum class Format { Text, Json, JsonLines };
+
+struct Options {
+    const Command* command = nullptr;
+    const RecordType* type = nullptr;
+    Format format = Format::Text;
+    bool interface = false, hex = false, help = false;
+    uint64_t offset = 0;
+    std::optional<uint64_t> count;
+    std::vector<std::string> files;
+};
+
+// A command's work: reads its inputs as `o` names them (standard input from
+// `in`), writes results to `out`; returns the exit status, with `*error`
+// set when it is 2.
+using Handler = int (*)(const Options& o, std::istream& in, std::ostream& out,
+                        std::string* error);
+
+int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+
 struct Command {
     const char* name;
-    unsigned options;  // beside --type and --help
+    Handler handler;
+    const char* summary;  // its line in the tool's help
+    unsigned options;     // beside --type and --help
     size_t minFiles, maxFiles;
     const char* help;
 };
 
 const Command kCommands[] = {
-    {"decode", kFormat | kInterface | kHex | kOffset | kCount, 0, 1,
+    {"decode", decode, "print each record with its field names, as text or JSON",
+     kFormat | kInterface | kHex | kOffset | kCount, 0, 1,
      "usage: tavrel-audio-records decode --type TYPE [--format text|json|jsonl]\n"
      "                                   [--interface] [--hex] [--offset N] [--count N]\n"
      "                                   [FILE|-]\n"
@@ -58,7 +87,7 @@ const Command kCommands[] = {
      "  --offset N   the records start N bytes into the input (the bytes read, for\n"
      "               --hex); seeks where the input can\n"
      "  --count N    read N records and no more; without it, all up to the end\n"},
-    {"check", kHex | kOffset | kCount, 0, 1,
+    {"check", checkRecords, "report what lies outside the data model", kHex | kOffset | kCount, 0, 1,
      "usage: tavrel-audio-records check --type TYPE [--hex] [--offset N] [--count N] [FILE|-]\n"
      "Reports, one finding a line with the record index, the field and the bytes\n"
      "it is about, what lies outside the data model: counts above capacity, a\n"
@@ -70,7 +99,7 @@ const Command kCommands[] = {
      "Every byte the library's conversion to the interface form and back would\n"
      "change lies in a finding. Exit 0 when clean, 1 with findings.\n"
      "--hex, --offset and --count as for decode.\n"},
-    {"encode", 0, 0, 1,
+    {"encode", encodeFrom, "JSON, as decode writes it, to raw records", 0, 0, 1,
      "usage: tavrel-audio-records encode --type TYPE [FILE|-]\n"
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
      "array of records, or records one after another (JSON Lines: one record\n"
@@ -80,7 +109,7 @@ const Command kCommands[] = {
      "An unknown field, a key given twice, a value out of its field's range, a\n"
      "list longer than its capacity or JSON nested deeper than any record is an\n"
      "error.\n"},
-    {"diff", kHex, 2, 2,
+    {"diff", diffRecords, "compare two inputs field by field", kHex, 2, 2,
      "usage: tavrel-audio-records diff --type TYPE [--hex] FILE FILE\n"
      "Compares two inputs of the same record type field by field: each field that\n"
      "differs, with its byte range in the record and both values. Exit 0 when\n"
@@ -94,32 +123,30 @@ std::string typeList() {
     return out;
 }
 
+// The commands' names as a list in prose: "a, b or c".
+std::string commandList() {
+    std::string out;
+    const size_t n = std::size(kCommands);
+    for (size_t i = 0; i < n; ++i)
+        out += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kCommands[i].name);
+    return out;
+}
+
 std::string toolHelp() {
-    return "usage: tavrel-audio-records COMMAND --type TYPE [OPTIONS] [FILE|-]\n"
-           "Reads raw legacy audio records from files, standard input or hex dumps.\n"
-           "  decode   print each record with its field names, as text or JSON\n"
-           "  check    report what lies outside the data model\n"
-           "  encode   JSON, as decode writes it, to raw records\n"
-           "  diff     compare two inputs field by field\n"
-           "TYPE is one of: " +
-           typeList() +
+    std::string out =
+        "usage: tavrel-audio-records COMMAND --type TYPE [OPTIONS] [FILE|-]\n"
+        "Reads raw legacy audio records from files, standard input or hex dumps.\n";
+    for (const Command& command : kCommands) {
+        const std::string name = command.name;
+        out += "  " + name + std::string(name.size() < 7 ? 7 - name.size() : 0, ' ') + "  " +
+               command.summary + "\n";
+    }
+    return out + "TYPE is one of: " + typeList() +
            ".\n"
            "Record sizes are those of the library's legacy records; multi-byte fields\n"
            "are in this machine's byte order. 'tavrel-audio-records COMMAND --help'\n"
            "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
 }
-
-enum class Format { Text, Json, JsonLines };
-
-struct Options {
-    const Command* command = nullptr;
-    const RecordType* type = nullptr;
-    Format format = Format::Text;
-    bool interface = false, hex = false, help = false;
-    uint64_t offset = 0;
-    std::optional<uint64_t> count;
-    std::vector<std::string> files;
-};
 
 // Decimal, or hex written "0x…".
 bool parseNumber(const std::string& text, uint64_t* value) {
@@ -140,7 +167,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
     for (const Command& command : kCommands)
         if (args[0] == command.name) o->command = &command;
     if (o->command == nullptr) {
-        *error = "unknown command " + named(args[0]) + " (decode, check, encode or diff)";
+        *error = "unknown command " + named(args[0]) + " (" + commandList() + ")";
         return false;
     }
     // Help is given whatever else the line holds.
@@ -374,15 +401,11 @@ int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::strin
 }
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    const std::string command = o.command->name;
-    if (command == "encode") return encodeFrom(o, in, out, error);
-    if (command == "diff" && o.files[0] == "-" && o.files[1] == "-") {
-        *error = "diff: standard input can be only one of the two files";
+    if (o.files.size() == 2 && o.files[0] == "-" && o.files[1] == "-") {
+        *error = std::string(o.command->name) + ": standard input can be only one of the two files";
         return 2;
     }
-    if (command == "decode") return decode(o, in, out, error);
-    if (command == "check") return checkRecords(o, in, out, error);
-    return diffRecords(o, in, out, error);
+    return o.command->handler(o, in, out, error);
 }
 
 }  // namespace
@@ -400,7 +423,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (status == 2) return fail(error);
         return status;
     };
-    if (args.empty()) return fail("no command (decode, check, encode or diff); see --help");
+    if (args.empty()) return fail("no command (" + commandList() + "); see --help");
     if (args[0] == "--help" || args[0] == "-h") {
         out << toolHelp();
         return done(0, "");
