@@ -70,7 +70,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "",
          "check: option --interface does not apply"},
         {{"encode", "--type", "port", "--hex"}, "", "encode: option --hex does not apply"},
-        {{"decode", "--type", "port", sample, sample}, "", "decode: takes at most one file"},
+        {{"check", "--type", "port", sample, sample}, "", "check: takes at most one file"},
         {{"diff", "--type", "port", sample}, "", "diff: needs two files"},
         {{"diff", "--type", "port", "-", "-"},
          "",
