@@ -77,19 +77,19 @@ struct Command {
 const Command kCommands[] = {
     {"decode", decode, "print each record with its field names, as text or JSON",
      kFormat | kInterface | kHex | kOffset | kCount, 0, SIZE_MAX,
-     "usage: tavrel-audio-records decode -t TYPE [-f text|json|jsonl] [-o FILE]\n"
+     "Usage: tavrel-audio-records decode -t TYPE [-f text|json|jsonl] [-o FILE]\n"
      "                                   [--interface] [--hex] [--offset N] [--count N]\n"
      "                                   [FILE|-]...\n"
      "Prints each record of the FILEs, one after another (standard input without\n"
      "one, or for -), with its field names, as it reads them. Records are numbered\n"
      "from 0 across the files; a text header names the file the record is from.\n"
      "As text, one field a line with its byte offset in the record; as JSON, an\n"
-     "array of records in the shape encode reads back;\n"
-     "or as JSON Lines (jsonl), one record object a line. In JSON, 64-bit values\n"
-     "beyond 2^53 are \"0x...\" strings, exact through readers of doubles such as\n"
-     "jq; text is a string when its bytes are UTF-8, otherwise {\"bytes\": \"...\"}\n"
-     "with \\xHH for each byte outside printable ASCII and \\\\ for a backslash\n"
-     "(the text form shows those bytes the same way).\n"
+     "array of records in the shape encode reads back; or as JSON Lines (jsonl),\n"
+     "one record object a line. In JSON, 64-bit values beyond 2^53 are \"0x...\"\n"
+     "strings, exact through readers of doubles such as jq; text is a string when\n"
+     "its bytes are UTF-8, otherwise {\"bytes\": \"...\"} with \\xHH for each byte\n"
+     "outside printable ASCII and \\\\ for a backslash (the text form shows those\n"
+     "bytes the same way).\n"
      "  --interface  print the interface record the library converts each one to\n"
      "               (for reading only: encode takes the legacy form)\n"
      "  --hex        the input is hex text, read exactly or refused: plain digits\n"
@@ -103,7 +103,7 @@ const Command kCommands[] = {
      "--offset and --count apply to each FILE.\n"},
     {"check", checkRecords, "report what lies outside the data model",
      kFormat | kHex | kOffset | kCount, 0, 1,
-     "usage: tavrel-audio-records check -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
+     "Usage: tavrel-audio-records check -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
      "                                  [--offset N] [--count N] [FILE|-]\n"
      "Reports, one finding a line with the record index, the field and the bytes\n"
      "it is about, what lies outside the data model: counts above capacity, a\n"
@@ -120,7 +120,7 @@ const Command kCommands[] = {
      "and \"what\".\n"
      "--hex, --offset and --count as for decode.\n"},
     {"encode", encodeFrom, "JSON, as decode writes it, to raw records", kBinaryOutput, 0, 1,
-     "usage: tavrel-audio-records encode -t TYPE [-o FILE] [FILE|-]\n"
+     "Usage: tavrel-audio-records encode -t TYPE [-o FILE] [FILE|-]\n"
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
      "array of records, or records one after another (JSON Lines: one record\n"
      "object a line, as jq -c writes them), each written as soon as it is read.\n"
@@ -131,7 +131,7 @@ const Command kCommands[] = {
      "error. Binary records are not written to a terminal: redirect standard\n"
      "output or name a file with -o.\n"},
     {"diff", diffRecords, "compare two inputs field by field", kFormat | kHex, 2, 2,
-     "usage: tavrel-audio-records diff -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
+     "Usage: tavrel-audio-records diff -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
      "                                 FILE FILE\n"
      "Compares two inputs of the same record type field by field: each field that\n"
      "differs, with its byte range in the record and both values. Exit 0 when\n"
@@ -159,7 +159,7 @@ std::string commandList() {
 
 std::string toolHelp() {
     std::string out =
-        "usage: tavrel-audio-records COMMAND -t TYPE [OPTIONS] [FILE|-]...\n"
+        "Usage: tavrel-audio-records COMMAND -t TYPE [OPTIONS] [FILE|-]...\n"
         "   or: tavrel-audio-records --version\n"
         "Reads raw legacy audio records from files, standard input or hex dumps.\n"
         "\n"

@@ -27,7 +27,7 @@ TEST(CommandLine, HelpForTheToolAndEachCommand) {
                                                {"diff", "--help", "--type", "x"}}) {
         const Result r = runTool(args);
         EXPECT_EQ(r.status, 0) << args[0];
-        EXPECT_EQ(r.out.rfind("usage: tavrel-audio-records ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("Usage: tavrel-audio-records ", 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");
     }
     EXPECT_NE(
