@@ -69,7 +69,7 @@ struct Command {
     const char* name;
     Handler handler;
     const char* summary;  // its line in the tool's help
-    unsigned options;     // beside --type and --help
+    unsigned options;     // beside --type, --output and --help
     size_t minFiles, maxFiles;
     const char* help;
 };
@@ -236,8 +236,9 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
         std::optional<std::string> inlineValue;
         if (arg[1] != '-') {
             // -t TYPE, -tTYPE: the short forms of the options that take a value.
-            const auto s = std::find_if(std::begin(kShort), std::end(kShort),
-                                        [&](const ShortOption& o) { return arg[1] == o.letter; });
+            const auto s =
+                std::find_if(std::begin(kShort), std::end(kShort),
+                             [&](const ShortOption& option) { return arg[1] == option.letter; });
             if (s == std::end(kShort)) {
                 *error = prefix + "unknown option " + named(arg);
                 return false;

@@ -70,7 +70,8 @@ Json findingsOf(std::vector<std::string> args, int status) {
 }
 
 TEST(Findings, CheckAsJsonHoldsEachTextFinding) {
-    const Json found = findingsOf({"check", "-t", "port", projectPath("examples/sample-ports.bin")}, 1);
+    const Json found =
+        findingsOf({"check", "-t", "port", projectPath("examples/sample-ports.bin")}, 1);
     ASSERT_FALSE(found.empty());
     // The sample's third port is the one left in reused memory.
     EXPECT_EQ(found[0], (Json{{"record", 2},
