@@ -55,8 +55,8 @@ if(CASE STREQUAL "default")
     run()
     expect_rc(0)
     expect_out(
-        "== Port 1 of 2: \"speaker\" \\(built in\\)"
-        "== Port 2 of 2: \"primary output\" \\(built in\\)"
+        "== Port 0: \"speaker\" \\(built in\\)"
+        "== Port 1: \"primary output\" \\(built in\\)"
         "legacy audio_port \\(1304 bytes\\) +\\| interface AudioPort \\(344 bytes"
         "  rates: .44100, 48000, 96000. +\\|   rates: .44100, 48000, 96000."
         "  masks: .0x3, 0x3f. +\\|   masks: .0x3, 0x3f."
@@ -88,8 +88,8 @@ elseif(CASE STREQUAL "sample")
     run(${SAMPLE})
     expect_rc(0)
     expect_out(
-        "== Port 1 of 3: \"speaker\" \\(record 1 of "
-        "== Port 3 of 3: \"deep buffer\" \\(record 3 of "
+        "== Port 0: \"speaker\" \\(record 0 of 3 in "
+        "== Port 2: \"deep buffer\" \\(record 2 of 3 in "
         "Round trip legacy -> interface -> legacy: [0-9]+ of 1304 bytes differ"
         "  name after its terminating zero \\(bytes 24..139, 116 differ\\): bytes after the terminating zero are not carried"
         "  rates.2..31. \\(bytes 152..271, 120 differ\\): entries beyond rate_count are not carried"

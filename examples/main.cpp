@@ -100,9 +100,12 @@ int main(int argc, char** argv) {
 
     bool explained = true;
     for (size_t i = 0; i < ports.size(); ++i) {
-        const std::string title = "Port " + std::to_string(i + 1) + " of " + std::to_string(ports.size()) +
-                                  ": " + quotedName(ports[i]) +
-                                  (builtIn ? " (built in)" : " (record " + std::to_string(i + 1) + " of " + argv[1] + ")");
+        // Numbered from 0, as tavrel-audio-records numbers the same records.
+        const std::string where = builtIn ? "built in"
+                                          : "record " + std::to_string(i) + " of " +
+                                                std::to_string(ports.size()) + " in " + argv[1];
+        const std::string title =
+            "Port " + std::to_string(i) + ": " + quotedName(ports[i]) + " (" + where + ")";
         explained = example::showRoundTrip(std::cout, title, ports[i]) && explained;
     }
     if (builtIn) {

@@ -10,7 +10,7 @@ set(_components
     "runtime    ${LIBDIR}/lib[^/]+\\.so\\.[0-9.]+"
     "dev        include/.+|${LIBDIR}/(lib[^/]+\\.so|cmake/.+|pkgconfig/[^/]+\\.pc)")
 if(TOOLS)
-    list(APPEND _components "tools      bin/[^/]+")
+    list(APPEND _components "tools      bin/[^/]+|share/man/man1/[^/]+\\.1\\.gz|share/bash-completion/completions/[^/]+")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -99,6 +99,14 @@ foreach(_deb IN LISTS _debs)
         if(NOT _fields MATCHES "Depends: [^\n]*libc6 \\(>= " OR _fields MATCHES "-cross|:[a-z0-9]+[ ,\n]")
             message(FATAL_ERROR "${_name}: dependencies not computed as on the target:\n${_fields}")
         endif()
+    elseif(_name MATCHES "-tools$")
+        # The program with its manual page and its bash completion.
+        foreach(_file bin/tavrel-audio-records share/man/man1/tavrel-audio-records.1.gz
+                      share/bash-completion/completions/tavrel-audio-records)
+            if(NOT _contents MATCHES " \\./usr/${_file}\n")
+                message(FATAL_ERROR "${_name} does not hold usr/${_file}:\n${_contents}")
+            endif()
+        endforeach()
     elseif(_name MATCHES "-dev$")
         list(APPEND _seen dev)
         # A regular file's line starts with '-', a link's with 'l'.

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "Cli.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <tavrel/audio/TavrelAudioUtilVersion.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,6 +30,7 @@ namespace tavrel::records {
 namespace {
 
 constexpr const char* kProgram = "tavrel-audio-records";
+constexpr const char* kLibrary = "tavrel.hardware.audio.common@2.0-util";
 
 enum Option : unsigned {
     kFormat = 1,
@@ -28,29 +38,62 @@ enum Option : unsigned {
     kHex = 4,
     kOffset = 8,
     kCount = 16,
-    kAnyType = 32,  // --type is optional: without it, every type
+    kAnyType = 32,       // --type is optional: without it, every type
+    kBinaryOutput = 64,  // writes raw records, not text
 };
+
+struct Command;
+
+enum class Format { Text, Json, JsonLines };
+
+struct Options {
+    const Command* command = nullptr;
+    const RecordType* type = nullptr;
+    Format format = Format::Text;
+    bool interface = false, hex = false, help = false;
+    std::optional<std::string> output;  // -o: a file instead of standard output
+    uint64_t offset = 0;
+    std::optional<uint64_t> count;
+    std::vector<std::string> files;
+};
+
+// A command's work: reads its inputs as `o` names them (standard input from
+// `in`), writes results to `out`; returns the exit status, with `*error`
+// set when it is 2.
+using Handler = int (*)(const Options& o, std::istream& in, std::ostream& out,
+                        std::string* error);
+
+int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+int layout(const Options& o, std::istream& in, std::ostream& out, std::string* error);
 
 struct Command {
     const char* name;
-    unsigned options;  // beside --type and --help
+    Handler handler;
+    const char* summary;  // its line in the tool's help
+    unsigned options;     // beside --type, --output and --help
     size_t minFiles, maxFiles;
     const char* help;
 };
 
 const Command kCommands[] = {
-    {"decode", kFormat | kInterface | kHex | kOffset | kCount, 0, 1,
-     "usage: tavrel-audio-records decode --type TYPE [--format text|json|jsonl]\n"
+    {"decode", decode, "print each record with its field names, as text or JSON",
+     kFormat | kInterface | kHex | kOffset | kCount, 0, SIZE_MAX,
+     "Usage: tavrel-audio-records decode -t TYPE [-f text|json|jsonl] [-o FILE]\n"
      "                                   [--interface] [--hex] [--offset N] [--count N]\n"
-     "                                   [FILE|-]\n"
-     "Prints each record of FILE (standard input without one, or for -) with its\n"
-     "field names, as it reads them: as text, one field a line with its byte offset\n"
-     "in the record; as JSON, an array of records in the shape encode reads back;\n"
-     "or as JSON Lines (jsonl), one record object a line. In JSON, 64-bit values\n"
-     "beyond 2^53 are \"0x...\" strings, exact through readers of doubles such as\n"
-     "jq; text is a string when its bytes are UTF-8, otherwise {\"bytes\": \"...\"}\n"
-     "with \\xHH for each byte outside printable ASCII and \\\\ for a backslash\n"
-     "(the text form shows those bytes the same way).\n"
+     "                                   [FILE|-]...\n"
+     "Prints each record of the FILEs, one after another (standard input without\n"
+     "one, or for -), with its field names, as it reads them. Records are numbered\n"
+     "from 0 across the files; a text header names the file the record is from.\n"
+     "As text, one field a line with its byte offset in the record; as JSON, an\n"
+     "array of records in the shape encode reads back; or as JSON Lines (jsonl),\n"
+     "one record object a line. In JSON, 64-bit values beyond 2^53 are \"0x...\"\n"
+     "strings, exact through readers of doubles such as jq; text is a string when\n"
+     "its bytes are UTF-8, otherwise {\"bytes\": \"...\"} with \\xHH for each byte\n"
+     "outside printable ASCII and \\\\ for a backslash (the text form shows those\n"
+     "bytes the same way).\n"
      "  --interface  print the interface record the library converts each one to\n"
      "               (for reading only: encode takes the legacy form)\n"
      "  --hex        the input is hex text, read exactly or refused: plain digits\n"
@@ -60,9 +103,12 @@ const Command kCommands[] = {
      "               address is where the bytes start\n"
      "  --offset N   the records start N bytes into the input (the bytes read, for\n"
      "               --hex); seeks where the input can\n"
-     "  --count N    read N records and no more; without it, all up to the end\n"},
-    {"check", kHex | kOffset | kCount, 0, 1,
-     "usage: tavrel-audio-records check --type TYPE [--hex] [--offset N] [--count N] [FILE|-]\n"
+     "  --count N    read N records and no more; without it, all up to the end\n"
+     "--offset and --count apply to each FILE.\n"},
+    {"check", checkRecords, "report what lies outside the data model",
+     kFormat | kHex | kOffset | kCount, 0, 1,
+     "Usage: tavrel-audio-records check -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
+     "                                  [--offset N] [--count N] [FILE|-]\n"
      "Reports, one finding a line with the record index, the field and the bytes\n"
      "it is about, what lies outside the data model: counts above capacity, a\n"
      "name with no zero byte or with bytes after its zero that are not zero,\n"
@@ -72,9 +118,13 @@ const Command kCommands[] = {
      "that are not zero, list entries beyond their counts that are not zero.\n"
      "Every byte the library's conversion to the interface form and back would\n"
      "change lies in a finding. Exit 0 when clean, 1 with findings.\n"
+     "With -f json, a JSON array of findings, one object a line; with -f jsonl,\n"
+     "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
+     "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
+     "and \"what\".\n"
      "--hex, --offset and --count as for decode.\n"},
-    {"encode", 0, 0, 1,
-     "usage: tavrel-audio-records encode --type TYPE [FILE|-]\n"
+    {"encode", encodeFrom, "JSON, as decode writes it, to raw records", kBinaryOutput, 0, 1,
+     "Usage: tavrel-audio-records encode -t TYPE [-o FILE] [FILE|-]\n"
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
      "array of records, or records one after another (JSON Lines: one record\n"
      "object a line, as jq -c writes them), each written as soon as it is read.\n"
@@ -85,14 +135,19 @@ const Command kCommands[] = {
      "beside fields that give the same UUID.\n"
      "An unknown field, a key given twice, a value out of its field's range, a\n"
      "list longer than its capacity or JSON nested deeper than any record is an\n"
-     "error.\n"},
-    {"diff", kHex, 2, 2,
-     "usage: tavrel-audio-records diff --type TYPE [--hex] FILE FILE\n"
+     "error. Binary records are not written to a terminal: redirect standard\n"
+     "output or name a file with -o.\n"},
+    {"diff", diffRecords, "compare two inputs field by field", kFormat | kHex, 2, 2,
+     "Usage: tavrel-audio-records diff -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
+     "                                 FILE FILE\n"
      "Compares two inputs of the same record type field by field: each field that\n"
      "differs, with its byte range in the record and both values. Exit 0 when\n"
-     "equal, 1 when not. One of the files may be - (standard input).\n"},
-    {"layout", kFormat | kAnyType, 0, 0,
-     "usage: tavrel-audio-records layout [--type TYPE] [--format text|json]\n"
+     "equal, 1 when not. One of the files may be - (standard input).\n"
+     "With -f json or jsonl, findings as check writes them, \"what\" being\n"
+     "\"LEFT -> RIGHT\", with \"left\" and \"right\" beside it; a different\n"
+     "number of records is a finding with \"record\" and \"bytes\" null.\n"},
+    {"layout", layout, "print each record's field table, as text or JSON", kFormat | kAnyType, 0, 0,
+     "Usage: tavrel-audio-records layout [-t TYPE] [-f text|json] [-o FILE]\n"
      "Prints the field table of each record type (of TYPE alone with --type) and\n"
      "of every record it nests: for each field its name, byte offset, width of\n"
      "one entry, kind, signedness, capacity (entries of a fixed array, else 1),\n"
@@ -111,33 +166,42 @@ std::string typeList() {
     return out;
 }
 
+// The commands' names as a list in prose: "a, b or c".
+std::string commandList() {
+    std::string out;
+    const size_t n = std::size(kCommands);
+    for (size_t i = 0; i < n; ++i)
+        out += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kCommands[i].name);
+    return out;
+}
+
 std::string toolHelp() {
-    return "usage: tavrel-audio-records COMMAND --type TYPE [OPTIONS] [FILE|-]\n"
-           "Reads raw legacy audio records from files, standard input or hex dumps.\n"
-           "  decode   print each record with its field names, as text or JSON\n"
-           "  check    report what lies outside the data model\n"
-           "  encode   JSON, as decode writes it, to raw records\n"
-           "  diff     compare two inputs field by field\n"
-           "  layout   print each record's field table, as text or JSON\n"
-           "TYPE is one of: " +
-           typeList() +
-           ".\n"
+    std::string out =
+        "Usage: tavrel-audio-records COMMAND -t TYPE [OPTIONS] [FILE|-]...\n"
+        "   or: tavrel-audio-records --version\n"
+        "Reads raw legacy audio records from files, standard input or hex dumps.\n"
+        "\n"
+        "Commands:\n";
+    for (const Command& command : kCommands) {
+        const std::string name = command.name;
+        out += "  " + name + std::string(name.size() < 7 ? 7 - name.size() : 0, ' ') + "  " +
+               command.summary + "\n";
+    }
+    return out +
+           "\n"
+           "Options:\n"
+           "  -t, --type TYPE      the records' type (below)\n"
+           "  -f, --format FORMAT  text, json or jsonl (decode, check and diff)\n"
+           "  -o, --output FILE    write to FILE instead of standard output\n"
+           "  -h, --help           describe the tool, or with a command that command\n"
+           "      --version        print the tool's name and the library's version\n"
+           "A value may also follow its option as --type=TYPE or -tTYPE.\n"
+           "\n"
+           "TYPE is one of: " + typeList() + ".\n"
            "Record sizes are those of the library's legacy records; multi-byte fields\n"
            "are in this machine's byte order. 'tavrel-audio-records COMMAND --help'\n"
            "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
 }
-
-enum class Format { Text, Json, JsonLines };
-
-struct Options {
-    const Command* command = nullptr;
-    const RecordType* type = nullptr;
-    Format format = Format::Text;
-    bool interface = false, hex = false, help = false;
-    uint64_t offset = 0;
-    std::optional<uint64_t> count;
-    std::vector<std::string> files;
-};
 
 // Decimal, or hex written "0x…".
 bool parseNumber(const std::string& text, uint64_t* value) {
@@ -150,11 +214,18 @@ bool parseNumber(const std::string& text, uint64_t* value) {
     return true;
 }
 
+// The short options, each the same as its long one.
+struct ShortOption {
+    char letter;
+    const char* name;
+};
+const ShortOption kShort[] = {{'t', "--type"}, {'f', "--format"}, {'o', "--output"}};
+
 bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
     for (const Command& command : kCommands)
         if (args[0] == command.name) o->command = &command;
     if (o->command == nullptr) {
-        *error = "unknown command " + named(args[0]) + " (decode, check, encode, diff or layout)";
+        *error = "unknown command " + named(args[0]) + " (" + commandList() + ")";
         return false;
     }
     // Help is given whatever else the line holds.
@@ -177,7 +248,18 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             continue;
         }
         std::optional<std::string> inlineValue;
-        if (const size_t eq = arg.find('='); eq != std::string::npos) {
+        if (arg[1] != '-') {
+            // -t TYPE, -tTYPE: the short forms of the options that take a value.
+            const auto s =
+                std::find_if(std::begin(kShort), std::end(kShort),
+                             [&](const ShortOption& option) { return arg[1] == option.letter; });
+            if (s == std::end(kShort)) {
+                *error = prefix + "unknown option " + named(arg);
+                return false;
+            }
+            if (arg.size() > 2) inlineValue = arg.substr(2);
+            arg = s->name;
+        } else if (const size_t eq = arg.find('='); eq != std::string::npos) {
             inlineValue = arg.substr(eq + 1);
             arg.resize(eq);
         }
@@ -225,6 +307,9 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
                 *error = prefix + "unknown format " + named(v) + " (text, json or jsonl)";
                 return false;
             }
+        } else if (arg == "--output") {
+            if (!value(&v)) return false;
+            o->output = v;
         } else if (arg == "--interface") {
             if (!allowed(kInterface) || !flag(&o->interface)) return false;
         } else if (arg == "--hex") {
@@ -252,7 +337,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
     }
     if (o->files.size() < o->command->minFiles || o->files.size() > o->command->maxFiles) {
         *error =
-            prefix + (o->command->maxFiles == 2   ? "needs two files"
+            prefix + (o->command->minFiles == 2   ? "needs two files"
                       : o->command->maxFiles == 0 ? "takes no file"
                                                   : "takes at most one file");
         return false;
@@ -293,56 +378,114 @@ RecordReader reader(const Options& o, size_t i, std::istream& in) {
 
 int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
-    RecordReader input = reader(o, 0, in);
-    if (!input.open(error)) return 2;
-    while (const uint8_t* record = input.next(error)) {
-        const uint64_t i = input.index();
-        if (o.format == Format::Text) {
-            const uint64_t first = input.start();
-            if (i != 0) out << '\n';
-            out << table.name << " " << i << " (input bytes " << first << ".."
-                << first + table.size - 1 << ")\n";
-            out << (o.interface ? interfaceText(*o.type, record) : decodeText(table, record));
-        } else {
-            const Json json = o.interface ? interfaceJson(*o.type, record) : decodeJson(table, record);
-            if (o.format == Format::JsonLines) {
-                out << json.dump(-1, ' ', true) << '\n';
+    uint64_t numbered = 0;  // records of the files before this one
+    for (size_t f = 0; f < std::max<size_t>(o.files.size(), 1); ++f) {
+        RecordReader input = reader(o, f, in);
+        if (!input.open(error)) return 2;
+        // A named file is named in each header; standard input is the input.
+        const std::string source = o.files.empty() || o.files[f] == "-" ? "input" : input.name();
+        while (const uint8_t* record = input.next(error)) {
+            const uint64_t i = numbered + input.index();
+            if (o.format == Format::Text) {
+                const uint64_t first = input.start();
+                if (i != 0) out << '\n';
+                out << table.name << " " << i << " (" << source << " bytes " << first << ".."
+                    << first + table.size - 1 << ")\n";
+                out << (o.interface ? interfaceText(*o.type, record) : decodeText(table, record));
             } else {
-                // formatJson of the whole array, one record at a time.
-                out << (i == 0 ? "[\n" : ",\n") << indented(formatJson(json));
+                const Json json =
+                    o.interface ? interfaceJson(*o.type, record) : decodeJson(table, record);
+                if (o.format == Format::JsonLines) {
+                    out << json.dump(-1, ' ', true) << '\n';
+                } else {
+                    // formatJson of the whole array, one record at a time.
+                    out << (i == 0 ? "[\n" : ",\n") << indented(formatJson(json));
+                }
             }
+            if (!out) return 2;
         }
-        if (!out) return 2;
+        if (!error->empty()) return 2;
+        numbered += input.records();
     }
-    if (!error->empty()) return 2;
-    if (o.format == Format::Json) out << "\n]\n";
+    if (o.format == Format::Json) out << (numbered == 0 ? "[" : "") << "\n]\n";
     return 0;
 }
+
+// Findings of check and diff as text lines, or as JSON objects: an array
+// with one object a line, or JSON Lines.
+class Findings {
+  public:
+    Findings(const Options& o, std::ostream& out) : mFormat(o.format), mOut(out) {}
+
+    // One finding about bytes `offset`.. of `record`; `json` holds what is
+    // particular to the command, after the common keys.
+    void add(uint64_t record, const std::string& field, size_t offset, size_t size,
+             const std::string& what, const Json& more = Json::object()) {
+        if (mFormat == Format::Text) {
+            mOut << "record " << record << ", " << field << " (byte" << (size > 1 ? "s " : " ")
+                 << offset;
+            if (size > 1) mOut << ".." << offset + size - 1;
+            mOut << "): " << what << '\n';
+            ++mCount;
+            return;
+        }
+        Json json = {{"record", record}, {"field", field}, {"bytes", {offset, offset + size - 1}}};
+        json["what"] = what;
+        json.update(more);
+        addJson(json);
+    }
+    // A finding about the inputs as a whole: a line of text as it stands, or
+    // an object with no record and no bytes.
+    void addWhole(const std::string& field, const std::string& what, const Json& more) {
+        if (mFormat == Format::Text) {
+            mOut << field << ": " << what << '\n';
+            ++mCount;
+            return;
+        }
+        Json json = {{"record", nullptr}, {"field", field}, {"bytes", nullptr}};
+        json["what"] = what;
+        json.update(more);
+        addJson(json);
+    }
+    bool any() const { return mCount != 0; }
+    // Closes a JSON array.
+    void finish() {
+        if (mFormat == Format::Json) mOut << (mCount == 0 ? "[]\n" : "\n]\n");
+    }
+
+  private:
+    void addJson(const Json& json) {
+        if (mFormat == Format::Json) mOut << (mCount == 0 ? "[\n  " : ",\n  ");
+        mOut << json.dump(-1, ' ', true);
+        if (mFormat == Format::JsonLines) mOut << '\n';
+        ++mCount;
+    }
+
+    Format mFormat;
+    std::ostream& mOut;
+    uint64_t mCount = 0;
+};
 
 int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
     RecordReader input = reader(o, 0, in);
     if (!input.open(error)) return 2;
-    bool found = false;
+    Findings findings(o, out);
     while (const uint8_t* record = input.next(error)) {
-        for (const Finding& f : check(table, record)) {
-            out << "record " << input.index() << ", " << f.field << " (byte"
-                << (f.size > 1 ? "s " : " ") << f.offset;
-            if (f.size > 1) out << ".." << f.offset + f.size - 1;
-            out << "): " << f.what << '\n';
-            found = true;
-        }
+        for (const Finding& f : check(table, record))
+            findings.add(input.index(), f.field, f.offset, f.size, f.what);
         if (!out) return 2;
     }
     if (!error->empty()) return 2;
-    return found ? 1 : 0;
+    findings.finish();
+    return findings.any() ? 1 : 0;
 }
 
 int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
     RecordReader left = reader(o, 0, in), right = reader(o, 1, in);
     if (!left.open(error) || !right.open(error)) return 2;
-    bool differ = false;
+    Findings findings(o, out);
     for (;;) {
         const uint8_t* a = left.next(error);
         if (!error->empty()) return 2;
@@ -358,19 +501,19 @@ int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::stri
             }
             break;
         }
-        for (const Difference& d : diff(table, a, b)) {
-            out << "record " << left.index() << ", " << d.field << " (bytes " << d.offset << ".."
-                << d.offset + d.size - 1 << "): " << d.left << " -> " << d.right << '\n';
-            differ = true;
-        }
+        for (const Difference& d : diff(table, a, b))
+            findings.add(left.index(), d.field, d.offset, d.size, d.left + " -> " + d.right,
+                         {{"left", d.left}, {"right", d.right}});
         if (!out) return 2;
     }
     if (left.records() != right.records()) {
-        out << "records: " << left.records() << " in " << left.name() << ", " << right.records()
-            << " in " << right.name() << '\n';
-        differ = true;
+        findings.addWhole("records",
+                          std::to_string(left.records()) + " in " + left.name() + ", " +
+                              std::to_string(right.records()) + " in " + right.name(),
+                          {{"left", left.records()}, {"right", right.records()}});
     }
-    return differ ? 1 : 0;
+    findings.finish();
+    return findings.any() ? 1 : 0;
 }
 
 // encode's input, read a piece at a time from the same sources as the
@@ -389,7 +532,7 @@ int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::strin
     return encodeRecords(*o.type->table, read, inputName(path), emit, error) ? 0 : 2;
 }
 
-int layout(const Options& o, std::ostream& out, std::string* error) {
+int layout(const Options& o, std::istream&, std::ostream& out, std::string* error) {
     if (o.format == Format::JsonLines) {
         *error = "layout: prints text or json, not jsonl";
         return 2;
@@ -399,49 +542,65 @@ int layout(const Options& o, std::ostream& out, std::string* error) {
 }
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    const std::string command = o.command->name;
-    if (command == "layout") return layout(o, out, error);
-    if (command == "encode") return encodeFrom(o, in, out, error);
-    if (command == "diff" && o.files[0] == "-" && o.files[1] == "-") {
-        *error = "diff: standard input can be only one of the two files";
+    if (o.files.size() == 2 && o.files[0] == "-" && o.files[1] == "-") {
+        *error = std::string(o.command->name) + ": standard input can be only one of the two files";
         return 2;
     }
-    if (command == "decode") return decode(o, in, out, error);
-    if (command == "check") return checkRecords(o, in, out, error);
-    return diffRecords(o, in, out, error);
+    return o.command->handler(o, in, out, error);
 }
 
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, bool outIsTerminal) {
     const auto fail = [&err](const std::string& message) {
         err << kProgram << ": " << message << '\n';
         return 2;
     };
     // Whatever was written, a write that failed is the error to report.
-    const auto done = [&](int status, const std::string& error) {
-        out.flush();
-        if (!out) return fail(writeFailure(out));
+    const auto done = [&](std::ostream& to, int status, const std::string& error) {
+        to.flush();
+        if (!to) return fail(writeFailure(to));
         if (status == 2) return fail(error);
         return status;
     };
-    if (args.empty()) return fail("no command (decode, check, encode, diff or layout); see --help");
+    if (args.empty()) return fail("no command (" + commandList() + "); see --help");
     if (args[0] == "--help" || args[0] == "-h") {
         out << toolHelp();
-        return done(0, "");
+        return done(out, 0, "");
+    }
+    if (args[0] == "--version") {
+        out << kProgram << " (" << kLibrary << ") " << TAVREL_AUDIO_UTIL_VERSION_MAJOR << '.'
+            << TAVREL_AUDIO_UTIL_VERSION_MINOR << '.' << TAVREL_AUDIO_UTIL_VERSION_PATCH << '\n';
+        return done(out, 0, "");
     }
     Options options;
     std::string error;
     if (!parseOptions(args, &options, &error)) return fail(error);
     if (options.help) {
         out << options.command->help;
-        return done(0, "");
+        return done(out, 0, "");
     }
     // Output goes out as it is made. An input that is bad as a whole (where
     // its size is known) is refused before any; a fault found later ends
     // the output where it is, with the error.
-    return done(runCommand(options, in, out, &error), error);
+    if (!options.output || *options.output == "-") {
+        // Raw bytes on a terminal show nothing useful and can upset it.
+        if ((options.command->options & kBinaryOutput) != 0 && outIsTerminal)
+            return fail(std::string(options.command->name) +
+                        ": will not write binary records to a terminal; use -o FILE or "
+                        "redirect the output");
+        return done(out, runCommand(options, in, out, &error), error);
+    }
+    const std::string& path = *options.output;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return fail("cannot create " + named(path) + ": " + std::strerror(errno));
+    FdWriter writer(fd, named(path));
+    std::ostream file(&writer);
+    int status = done(file, runCommand(options, in, file, &error), error);
+    if (::close(fd) != 0 && status != 2)
+        status = fail("cannot write " + named(path) + ": " + std::strerror(errno));
+    return status;
 }
 
 }  // namespace tavrel::records

@@ -13,8 +13,9 @@ namespace tavrel::records {
 // Runs one command (`args` without the program's name), reading standard
 // input from `in`. Writes results to `out` and an error, one line, to `err`.
 // Returns the exit status: 0 done (clean, equal), 1 findings or differences,
-// 2 an error.
+// 2 an error. `outIsTerminal` says that `out` is a terminal, which encode
+// refuses to write raw records to.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, bool outIsTerminal = false);
 
 }  // namespace tavrel::records

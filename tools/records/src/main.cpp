@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // tavrel-audio-records: decode, check, encode and diff raw legacy records.
+#include <unistd.h>
+
 #include <iostream>
 #include <new>
 #include <string>
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
         std::ostream out(&writer);
         tavrel::records::FdReader reader(0);
         std::istream in(&reader);
-        return tavrel::records::run(args, in, out, std::cerr);
+        return tavrel::records::run(args, in, out, std::cerr, ::isatty(1) == 1);
     } catch (const std::bad_alloc&) {
         std::cerr << "tavrel-audio-records: out of memory\n";
         return 2;

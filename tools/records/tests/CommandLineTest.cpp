@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
-// The command line: help for the tool and each command, and a table of bad
-// inputs, each with its one-line error and exit status 2 and nothing on the
-// output.
+// The command line: help for the tool and each command, its version, the
+// spellings of each option, encode's refusal to write to a terminal, and a
+// table of bad inputs, each with its one-line error and exit status 2 and
+// nothing on the output.
 #include <gtest/gtest.h>
 
+#include <tavrel/audio/TavrelAudioUtilVersion.h>
+
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Cli.h"
 #include "ToolTestSupport.h"
 
 namespace tavrel::records::testing {
@@ -22,12 +27,80 @@ TEST(CommandLine, HelpForTheToolAndEachCommand) {
                                                {"diff", "--help", "--type", "x"}}) {
         const Result r = runTool(args);
         EXPECT_EQ(r.status, 0) << args[0];
-        EXPECT_EQ(r.out.rfind("usage: tavrel-audio-records ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("Usage: tavrel-audio-records ", 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");
     }
     EXPECT_NE(
         runTool({"--help"}).out.find("port, port-config, config, offload, gain, gain-config, uuid"),
         std::string::npos);
+}
+
+TEST(CommandLine, VersionIsTheLibrarysFromItsHeader) {
+    const Result r = runTool({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "tavrel-audio-records (tavrel.hardware.audio.common@2.0-util) " +
+                         std::to_string(TAVREL_AUDIO_UTIL_VERSION_MAJOR) + "." +
+                         std::to_string(TAVREL_AUDIO_UTIL_VERSION_MINOR) + "." +
+                         std::to_string(TAVREL_AUDIO_UTIL_VERSION_PATCH) + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// Each spelling of an option gives what its long form gives, and -o puts
+// into the file exactly what standard output would have held.
+TEST(CommandLine, ShortLongAndInlineFormsAgree) {
+    const std::string sample = projectPath("examples/sample-ports.bin");
+    const std::string output = ::testing::TempDir() + "records-cli-output.txt";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> same;
+    } cases[] = {
+        {{"decode", "--type", "port", sample}, {"decode", "-t", "port", sample}},
+        {{"decode", "--type", "port", sample}, {"decode", "-tport", sample}},
+        {{"decode", "--type", "port", sample}, {"decode", sample, "--type=port"}},
+        {{"decode", "--type", "port", "--format", "json", sample},
+         {"decode", "-t", "port", "-fjson", sample}},
+        {{"check", "--type", "port", "--format", "jsonl", sample},
+         {"check", "-t", "port", "-f", "jsonl", sample}},
+    };
+    for (const auto& c : cases) {
+        const Result want = runTool(c.args);
+        EXPECT_EQ(runTool(c.same).out, want.out) << c.same[1];
+        std::vector<std::string> toFile = c.same;
+        toFile.insert(toFile.end(), {"-o", output});
+        const Result r = runTool(toFile);
+        EXPECT_EQ(r.status, want.status) << c.same[1];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(readFile(output), want.out) << c.same[1];
+    }
+}
+
+// Raw records would garble a terminal: encode refuses it unless -o names a
+// file; text goes to a terminal as ever.
+TEST(CommandLine, EncodeWritesNoBinaryToATerminal) {
+    const std::string json = "{\"mode\": 7}";
+    const std::string output = ::testing::TempDir() + "records-cli-terminal.bin";
+    const auto onTerminal = [&](const std::vector<std::string>& args,
+                                const std::string& input) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int status = run(args, in, out, err, true);
+        return Result{status, out.str(), err.str()};
+    };
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"encode", "-t", "gain"}, {"encode", "-t", "gain", "-o", "-"}}) {
+        const Result refused = onTerminal(args, json);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err,
+                  "tavrel-audio-records: encode: will not write binary records to a terminal; use "
+                  "-o FILE or redirect the output\n");
+    }
+    const Result toFile = onTerminal({"encode", "-t", "gain", "-o", output}, json);
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(readFile(output), encode("gain", json));
+    const Result text = onTerminal({"decode", "-t", "gain"}, encode("gain", json));
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("mode"), std::string::npos);
 }
 
 TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
@@ -56,6 +129,20 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "uuid)"},
         {{"decode", "--type"}, "", "decode: --type needs a value"},
         {{"decode", "--type", "port", "--verbose"}, "", "decode: unknown option '--verbose'"},
+        {{"decode", "-t"}, "", "decode: --type needs a value"},
+        {{"decode", "-x", "port"}, "", "decode: unknown option '-x'"},
+        {{"decode", "-tports"},
+         "",
+         "decode: unknown type 'ports' (port, port-config, config, offload, gain, gain-config, "
+         "uuid)"},
+        {{"decode", "-t", "port", "-f", "xml"},
+         "",
+         "decode: unknown format 'xml' (text, json or jsonl)"},
+        {{"encode", "-t", "port", "-f", "json"}, "", "encode: option --format does not apply"},
+        {{"decode", "-t", "port", "-o", folder + "/"},
+         "",
+         "cannot create '" + folder + "/': Is a directory"},
+        {{"decode", "-t", "port", "-o"}, "", "decode: --output needs a value"},
         {{"decode", "--type", "port", "--format", "xml"},
          "",
          "decode: unknown format 'xml' (text, json or jsonl)"},
@@ -80,7 +167,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "",
          "check: option --interface does not apply"},
         {{"encode", "--type", "port", "--hex"}, "", "encode: option --hex does not apply"},
-        {{"decode", "--type", "port", sample, sample}, "", "decode: takes at most one file"},
+        {{"check", "--type", "port", sample, sample}, "", "check: takes at most one file"},
         {{"diff", "--type", "port", sample}, "", "diff: needs two files"},
         {{"diff", "--type", "port", "-", "-"},
          "",

@@ -10,9 +10,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Records.h"
 #include "ToolTestSupport.h"
 
 namespace tavrel::records::testing {
@@ -76,10 +78,45 @@ TEST(Golden, RecordsPickedOutOfALargerInputOrAHexDump) {
     EXPECT_EQ(second.out, "audio_port 0 " + golden.substr(from, to - from));
 
     // The decode --hex fuzz seed is `hexdump -C` of the sample's first port.
-    const Result dump = runTool({"decode", "--type", "port", "--hex",
-                                 projectPath("tools/records/fuzz/corpus/decode_hex/port-hexdump")});
+    const Result dump = runTool(
+        {"decode", "--type", "port", "--hex"},
+        readFile(projectPath("tools/records/fuzz/corpus/decode_hex/port-hexdump")));
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.out, golden.substr(0, golden.find("\naudio_port 1 ")));
+}
+
+// Several inputs are one run of records, numbered across them; each text
+// header names the file its record comes from.
+TEST(Golden, SeveralFilesNumberedAcrossThem) {
+    const std::string path = projectPath("examples/sample-ports.bin");
+    const std::string sample = readFile(path);
+    const std::string golden = readFile(testsPath("golden/sample-ports.txt"));
+    const std::string first = sample.substr(0, sizeof(audio_port));
+    const Result text = runTool({"decode", "-t", "port", path, "-"}, first);
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::string expected = golden;
+    for (size_t at = 0; (at = expected.find("(input bytes", at)) != std::string::npos;)
+        expected.replace(at, 6, "('" + path + "'");
+    expected += "\n" + std::string("audio_port 3 ") +
+                golden.substr(golden.find("(input"), golden.find("\naudio_port 1 ") -
+                                                         golden.find("(input"));
+    EXPECT_EQ(text.out, expected);
+
+    for (const char* format : {"json", "jsonl"}) {
+        const Result json = runTool({"decode", "-t", "port", "-f", format, "-", path}, first);
+        ASSERT_EQ(json.status, 0) << json.err;
+        const Json alone = Json::parse(readFile(testsPath("golden/sample-ports.json")));
+        Json both = Json::array({alone[0]});
+        for (const Json& record : alone) both.push_back(record);
+        Json got = Json::array();
+        if (std::string(format) == "json") {
+            got = Json::parse(json.out);
+        } else {
+            std::istringstream lines(json.out);
+            for (std::string line; std::getline(lines, line);) got.push_back(Json::parse(line));
+        }
+        EXPECT_EQ(got, both) << format;
+    }
 }
 
 // decode then encode through the command line, for every file of a corpus.

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
-# The README's three commands on the sample file, run through the program
-# as a user would: decode, check, and a JSON round trip that must give back
-# the file byte for byte. In: PROGRAM, EMULATOR (may be empty), SAMPLE,
+# The README's commands on the sample file, run through the program as a
+# user would: decode, check, a JSON round trip that must give back the file
+# byte for byte, --version and check's JSON findings. In: PROGRAM, EMULATOR (may be empty), SAMPLE,
 # WORK_DIR.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -30,4 +30,16 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SAMPLE} ${WORK_DIR}/round-trip.bin RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the JSON round trip changed the sample file")
+endif()
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --version
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^tavrel-audio-records \\(tavrel\\.hardware\\.audio\\.common@2\\.0-util\\) [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "--version: status ${rc}\n${out}${err}")
+endif()
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} check -t port -f json ${SAMPLE}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT out MATCHES "^\\[\n  {\"record\":2,\"field\":\"name\",\"bytes\":\\[24,139\\],\"what\":\"bytes after its terminating zero are not zero\"},\n")
+    message(FATAL_ERROR "check -f json: status ${rc}\n${out}${err}")
 endif()
