@@ -62,6 +62,48 @@ TEST(RecordPrinters, GainShowsEveryFieldByNameCodesInDecimalMasksInHex) {
     EXPECT_THAT(toString(iface), HasSubstr("\n  rampMax: 200\n}"));
 }
 
+// The printers and the records tool read one table a record: a field the
+// table holds is printed, under its own name and in the table's order.
+// Padding is never shown, and a count shows within its list's line.
+TEST(RecordPrinters, EachRecordShowsTheFieldsOfItsTableInOrder) {
+    namespace fields = detail::fields;
+    audio_port port{};
+    port.gain_count = 1;  // a list of records shows its entries only
+    RuvoUtils::AudioPort ifacePort;
+    RuvoUtils::audioPortFromHal(port, &ifacePort);
+    const struct {
+        std::string text;
+        const fields::Table& table;
+    } cases[] = {
+        {toString(port), fields::legacy::kPort},
+        {toString(port.config), fields::legacy::kPortConfig},
+        {toString(audio_config{}), fields::legacy::kConfig},
+        {toString(audio_gain_config{}), fields::legacy::kGainConfig},
+        {toString(audio_uuid_s{}), fields::legacy::kUuid},
+        {toString(ifacePort), fields::iface::kPort},
+        {toString(ifacePort.config), fields::iface::kPortConfig},
+        {toString(RuvoUtils::AudioConfig{}), fields::iface::kConfig},
+        {toString(RuvoUtils::AudioGainConfig{}), fields::iface::kGainConfig},
+        {toString(RuvoUtils::Uuid{}), fields::iface::kUuid},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text.rfind(std::string(c.table.name) + " {\n", 0), 0u) << c.text;
+        size_t at = 0;
+        for (const fields::Field& field : c.table) {
+            if (field.kind == fields::Kind::Padding || field.kind == fields::Kind::Count) continue;
+            // A field's line or block: `name: `, `name {`, `name[0] {`, `name.size: `,
+            // `name.arm {`.
+            const std::string line = "\n  " + std::string(field.name);
+            const size_t found = c.text.find(line, at);
+            ASSERT_NE(found, std::string::npos)
+                << c.table.name << "." << field.name << " after byte " << at << " of\n" << c.text;
+            at = found + line.size();
+            EXPECT_THAT(std::string(1, c.text[at]), ::testing::AnyOf(":", " ", ".", "["))
+                << c.table.name << "." << field.name;
+        }
+    }
+}
+
 // Which extension lines a port configuration of each type and role shows;
 // everything else in the extension holds kHidden and must not appear.
 struct ArmCase {

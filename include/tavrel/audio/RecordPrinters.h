@@ -17,10 +17,12 @@
 //     ext.mix {
 //       module: 1
 //
-// Codes and counts print as decimal numbers, masks, formats, modes and bit
-// sets in hex. Only what a conversion would carry is read: the extension arm
-// that the record's type selects (a port configuration's mix `purpose` only
-// for the roles that carry it), list entries below the count (at most the
+// Each record is printed from its field table (detail/RecordFields.h), in
+// the table's order and names; the field's kind decides how its value
+// reads: codes and counts in decimal, masks, formats, modes and bit sets in
+// hex. Only what a conversion would carry is read: the extension arm that
+// the record's type selects (a port configuration's mix `purpose` only for
+// the roles that carry it), list entries below the count (at most the
 // capacity), never padding. A record converted into uninitialised memory can
 // therefore be printed without reading an indeterminate byte.
 #pragma once
@@ -44,10 +46,13 @@
 #include "../../../legacy/audio_port.h"
 #include "../../../legacy/audio_port_config.h"
 #include "../../../legacy/audio_uuid.h"
+#include "detail/RecordFields.h"
 
 namespace tavrel::detail::print {
 
-namespace iface = hardware::audio::common::V2_0;
+using fields::Field;
+using fields::Kind;
+using fields::Table;
 
 // `value` in `base`, at least `width` digits (zeros in front), lower case.
 template <typename Int>
@@ -58,7 +63,9 @@ std::string number(Int value, int base = 10, size_t width = 1) {
     return std::string(n < width ? width - n : 0, '0') + std::string(digits, n);
 }
 
-inline std::string hex(uint64_t value) { return "0x" + number(value, 16); }
+inline std::string hex(uint64_t value) {
+    return "0x" + number(value, 16);
+}
 
 // Quoted, with every byte outside printable ASCII escaped, zero bytes
 // included, so that text with bytes after a zero shows them.
@@ -80,47 +87,28 @@ inline std::string quoted(const char* data, size_t size) {
     return out + "\"";
 }
 
+inline std::string quoted(const uint8_t* data, size_t size) {
+    return quoted(reinterpret_cast<const char*>(data), size);
+}
+
+// A role or type value with its name beside it, "2 (sink)", or the bare
+// number when it has none.
+inline std::string symbolText(const fields::Symbol* symbols, uint32_t value) {
+    const fields::Symbol* symbol = fields::symbolOf(symbols, value);
+    return symbol != nullptr ? number(value) + " (" + symbol->name + ")" : number(value);
+}
 inline std::string roleText(uint32_t role) {
-    switch (role) {
-        case TAVREL_PORT_ROLE_NONE: return "0 (none)";
-        case TAVREL_PORT_ROLE_SOURCE: return "1 (source)";
-        case TAVREL_PORT_ROLE_SINK: return "2 (sink)";
-        default: return number(role);
-    }
+    return symbolText(fields::kRoleSymbols, role);
 }
-
 inline std::string typeText(uint32_t type) {
-    switch (type) {
-        case TAVREL_PORT_TYPE_NONE: return "0 (none)";
-        case TAVREL_PORT_TYPE_DEVICE: return "1 (device)";
-        case TAVREL_PORT_TYPE_MIX: return "2 (mix)";
-        case TAVREL_PORT_TYPE_SESSION: return "3 (session)";
-        default: return number(type);
-    }
+    return symbolText(fields::kTypeSymbols, type);
 }
-
-// Six bytes as `01:02:03:04:05:fe`.
-inline std::string node(const uint8_t (&n)[6]) {
-    std::string out;
-    for (size_t i = 0; i < 6; ++i) out += (i != 0 ? ":" : "") + number(n[i], 16, 2);
-    return out;
-}
-
-inline std::string decEntry(uint32_t v) { return number(v); }
-inline std::string hexEntry(uint32_t v) { return hex(v); }
 
 // Lines of `name: value` and blocks of `name {` ... `}`, indented two spaces
 // a level; no newline after the last line.
 class Writer {
   public:
-    void field(const char* name, const std::string& value) {
-        line(std::string(name) + ": " + value);
-    }
-    template <typename Int>
-    void dec(const char* name, Int value) {
-        field(name, number(value));
-    }
-    void hex(const char* name, uint64_t value) { field(name, print::hex(value)); }
+    void field(const std::string& name, const std::string& value) { line(name + ": " + value); }
 
     void open(const std::string& name) {
         line(name + " {");
@@ -129,47 +117,6 @@ class Writer {
     void close() {
         --mDepth;
         line("}");
-    }
-
-    // `count` entries, each formatted by `format`. A legacy count above the
-    // array's capacity is shown, with only the entries inside the array.
-    template <typename T, typename Format>
-    void list(const char* name, const T* data, uint64_t count, uint64_t capacity, Format format) {
-        const uint64_t shown = count < capacity ? count : capacity;
-        std::string value = "[";
-        for (uint64_t i = 0; i < shown; ++i) {
-            if (i != 0) value += ", ";
-            value += format(data[i]);
-        }
-        value += "]";
-        if (count > capacity) value += " (count " + number(count) + " exceeds " + number(capacity) + ")";
-        field(name, value);
-    }
-
-    // A fixed array whose trailing zero entries are summarised.
-    void values(const char* name, const int32_t* data, size_t size) {
-        size_t used = size;
-        while (used > 0 && data[used - 1] == 0) --used;
-        std::string value;
-        if (used == 0) {
-            value = number(size) + " zeros";
-        } else {
-            value = "[";
-            for (size_t i = 0; i < used; ++i) {
-                if (i != 0) value += ", ";
-                value += number(data[i]);
-            }
-            value += "]";
-            if (used < size) value += " + " + number(size - used) + " zeros";
-        }
-        field(name, value);
-    }
-
-    // A fixed block of bytes shown as text up to its last non-zero byte.
-    void bytes(const char* name, const void* data, size_t size) {
-        const auto* p = static_cast<const char*>(data);
-        while (size > 0 && p[size - 1] == 0) --size;
-        field(name, quoted(p, size));
     }
 
     std::string text() const { return mText; }
@@ -185,277 +132,201 @@ class Writer {
     int mDepth = 0;
 };
 
-// The extension arm that `type` selects (portArmOf), with the same field
-// names in both forms; a mix arm's third word as `mixRest(w, e.mix)` says.
-template <typename Ext, typename MixRest>
-void extension(Writer& w, uint32_t type, const Ext& e, MixRest mixRest) {
-    switch (portArmOf(type)) {
-        case PortArm::Device:
-            w.open("ext.device");
-            w.dec("module", e.device.module);
-            w.hex("type", e.device.type);
-            w.bytes("address", e.device.address, sizeof(e.device.address));
-            w.close();
-            break;
-        case PortArm::Mix:
-            w.open("ext.mix");
-            w.dec("module", e.mix.module);
-            w.dec("io", e.mix.io);
-            mixRest(w, e.mix);
-            w.close();
-            break;
-        case PortArm::Session:
-            w.open("ext.session");
-            w.dec("session", e.session.session);
-            w.close();
-            break;
-        case PortArm::None:
-            w.field("ext", "none");
-            break;
+// One entry of a number field as its kind reads: a code or count in
+// decimal, a mask, format, mode or bit set in hex, a role or type with its
+// name.
+inline std::string value(const Field& field, const uint8_t* p) {
+    const uint64_t bits = fields::loadUnsigned(p, field.width);
+    switch (field.kind) {
+        case Kind::Hex:
+            return hex(bits);
+        case Kind::Role:
+            return roleText(static_cast<uint32_t>(bits));
+        case Kind::Type:
+            return typeText(static_cast<uint32_t>(bits));
+        default:
+            return field.isSigned ? number(fields::loadSigned(p, field.width)) : number(bits);
     }
 }
 
-// A configuration's mix arm shows `purpose` only for the roles that carry it.
-template <typename Ext>
-void configExtension(Writer& w, uint32_t type, uint32_t role, const Ext& e) {
-    extension(w, type, e, [role](Writer& out, const auto& mix) {
-        if (carriesPurpose(role)) out.dec("purpose", mix.purpose);
-    });
-}
-
-// A port's mix arm shows `extra` whatever the role.
-template <typename Ext>
-void portExtension(Writer& w, uint32_t type, const Ext& e) {
-    extension(w, type, e, [](Writer& out, const auto& mix) { out.dec("extra", mix.extra); });
-}
-
-// Each record's two walkers side by side: the legacy one with the legacy
-// field names, then the interface one.
-
-inline void uuid(Writer& w, const std::string& name, const audio_uuid_s& u) {
-    w.open(name);
-    w.hex("time_low", u.time_low);
-    w.hex("time_mid", u.time_mid);
-    w.hex("time_hi_and_version", u.time_hi_and_version);
-    w.hex("clock_seq", u.clock_seq);
-    w.field("node", node(u.node));
-    w.close();
-}
-
-inline void uuid(Writer& w, const std::string& name, const iface::Uuid& u) {
-    w.open(name);
-    w.hex("timeLow", u.timeLow);
-    w.hex("timeMid", u.timeMid);
-    w.hex("timeHiAndVersion", u.timeHiAndVersion);
-    w.hex("clockSeq", u.clockSeq);
-    w.field("node", node(u.node));
-    w.close();
-}
-
-inline void offload(Writer& w, const std::string& name, const audio_offload_info_t& o) {
-    w.open(name);
-    w.hex("version", o.version);
-    w.dec("size", o.size);
-    w.dec("sample_rate", o.sample_rate);
-    w.hex("channel_mask", o.channel_mask);
-    w.hex("format", o.format);
-    w.dec("stream", o.stream);
-    w.dec("bitrate", o.bitrate);
-    w.dec("duration", o.duration);
-    w.dec("video", o.video);
-    w.dec("streaming", o.streaming);
-    w.dec("sample_bits", o.sample_bits);
-    w.dec("buffer_length", o.buffer_length);
-    w.dec("usage", o.usage);
-    w.close();
-}
-
-inline void offload(Writer& w, const std::string& name, const iface::AudioOffloadInfo& o) {
-    w.open(name);
-    w.dec("sampleRate", o.sampleRate);
-    w.hex("channelMask", o.channelMask);
-    w.hex("format", o.format);
-    w.dec("stream", o.stream);
-    w.dec("bitrate", o.bitrate);
-    w.dec("duration", o.duration);
-    w.dec("video", o.video);
-    w.dec("streaming", o.streaming);
-    w.dec("sampleBits", o.sampleBits);
-    w.dec("bufferLength", o.bufferLength);
-    w.dec("usage", o.usage);
-    w.close();
-}
-
-inline void config(Writer& w, const std::string& name, const audio_config& c) {
-    w.open(name);
-    w.dec("sample_rate", c.sample_rate);
-    w.hex("channel_mask", c.channel_mask);
-    w.hex("format", c.format);
-    offload(w, "offload", c.offload);
-    w.dec("frames", c.frames);
-    w.close();
-}
-
-inline void config(Writer& w, const std::string& name, const iface::AudioConfig& c) {
-    w.open(name);
-    w.dec("sampleRate", c.sampleRate);
-    w.hex("channelMask", c.channelMask);
-    w.hex("format", c.format);
-    offload(w, "offload", c.offload);
-    w.dec("frames", c.frames);
-    w.close();
-}
-
-inline void gain(Writer& w, const std::string& name, const audio_gain& g) {
-    w.open(name);
-    w.hex("mode", g.mode);
-    w.hex("channel_mask", g.channel_mask);
-    w.dec("low", g.low);
-    w.dec("high", g.high);
-    w.dec("initial", g.initial);
-    w.dec("step", g.step);
-    w.dec("ramp_min", g.ramp_min);
-    w.dec("ramp_max", g.ramp_max);
-    w.close();
-}
-
-inline void gain(Writer& w, const std::string& name, const iface::AudioGain& g) {
-    w.open(name);
-    w.hex("mode", g.mode);
-    w.hex("channelMask", g.channelMask);
-    w.dec("low", g.low);
-    w.dec("high", g.high);
-    w.dec("initial", g.initial);
-    w.dec("step", g.step);
-    w.dec("rampMin", g.rampMin);
-    w.dec("rampMax", g.rampMax);
-    w.close();
-}
-
-inline void gainConfig(Writer& w, const std::string& name, const audio_gain_config& g) {
-    w.open(name);
-    w.dec("index", g.index);
-    w.hex("mode", g.mode);
-    w.hex("channel_mask", g.channel_mask);
-    w.values("values", g.values, TAVREL_GAIN_CONFIG_VALUES);
-    w.dec("ramp", g.ramp);
-    w.close();
-}
-
-inline void gainConfig(Writer& w, const std::string& name, const iface::AudioGainConfig& g) {
-    w.open(name);
-    w.dec("index", g.index);
-    w.hex("mode", g.mode);
-    w.hex("channelMask", g.channelMask);
-    w.values("values", g.values, sizeof(g.values) / sizeof(g.values[0]));
-    w.dec("ramp", g.ramp);
-    w.close();
-}
-
-inline void portConfig(Writer& w, const std::string& name, const audio_port_config& c) {
-    w.open(name);
-    w.dec("id", c.id);
-    w.field("role", roleText(c.role));
-    w.field("type", typeText(c.type));
-    w.hex("config_bits", c.config_bits);
-    w.dec("sample_rate", c.sample_rate);
-    w.hex("channel_mask", c.channel_mask);
-    w.hex("format", c.format);
-    gainConfig(w, "gain", c.gain);
-    configExtension(w, c.type, c.role, c.ext);
-    w.close();
-}
-
-inline void portConfig(Writer& w, const std::string& name, const iface::AudioPortConfig& c) {
-    const auto type = static_cast<uint32_t>(c.type);
-    const auto role = static_cast<uint32_t>(c.role);
-    w.open(name);
-    w.dec("id", c.id);
-    w.hex("configBits", c.configBits);
-    w.dec("sampleRate", c.sampleRate);
-    w.hex("channelMask", c.channelMask);
-    w.hex("format", c.format);
-    gainConfig(w, "gain", c.gain);
-    w.field("type", typeText(type));
-    w.field("role", roleText(role));
-    configExtension(w, type, role, c.ext);
-    w.close();
-}
-
-inline void port(Writer& w, const std::string& name, const audio_port& p) {
-    w.open(name);
-    w.dec("id", p.id);
-    w.field("role", roleText(p.role));
-    w.field("type", typeText(p.type));
-    const auto* end = static_cast<const char*>(std::memchr(p.name, 0, sizeof(p.name)));
-    if (end != nullptr) {
-        // The zero lies within the name, so the length is not negative.
-        w.field("name", quoted(p.name, static_cast<size_t>(end - p.name)));
-    } else {
-        w.field("name", quoted(p.name, sizeof(p.name)) + " (no terminating zero)");
+// The first `count` entries of `field` at `data`, at most `capacity` of
+// them: a legacy count above its array's capacity is shown beside them.
+inline std::string list(const Field& field, const uint8_t* data, uint64_t count,
+                        uint64_t capacity) {
+    const uint64_t shown = count < capacity ? count : capacity;
+    std::string out = "[";
+    for (uint64_t i = 0; i < shown; ++i) {
+        if (i != 0) out += ", ";
+        out += value(field, data + i * field.width);
     }
-    w.list("rates", p.rates, p.rate_count, TAVREL_PORT_MAX_RATES, decEntry);
-    w.list("masks", p.masks, p.mask_count, TAVREL_PORT_MAX_MASKS, hexEntry);
-    w.list("formats", p.formats, p.format_count, TAVREL_PORT_MAX_FORMATS, hexEntry);
-    const uint32_t gains = p.gain_count < TAVREL_PORT_MAX_GAINS ? p.gain_count : TAVREL_PORT_MAX_GAINS;
-    if (p.gain_count > TAVREL_PORT_MAX_GAINS)
-        w.field("gain_count", number(p.gain_count) + " (exceeds " + number(TAVREL_PORT_MAX_GAINS) + ")");
-    else
-        w.dec("gain_count", p.gain_count);
-    for (uint32_t i = 0; i < gains; ++i) gain(w, "gains[" + number(i) + "]", p.gains[i]);
-    portConfig(w, "config", p.config);
-    portExtension(w, p.type, p.ext);
+    out += "]";
+    if (count > capacity) out += " (count " + number(count) + " exceeds " + number(capacity) + ")";
+    return out;
+}
+
+// A fixed array without a count. Hex entries (a UUID's node) are bytes
+// parted by colons, `01:02:03:04:05:fe`; numbers (gain values) a list whose
+// trailing zero entries are summarised.
+inline std::string fixedArray(const Field& field, const uint8_t* p) {
+    const auto bits = [&](size_t i) {
+        return fields::loadUnsigned(p + i * field.width, field.width);
+    };
+    std::string out;
+    if (field.kind == Kind::Hex) {
+        for (size_t i = 0; i < field.entries; ++i)
+            out += (i != 0 ? ":" : "") + number(bits(i), 16, 2 * field.width);
+        return out;
+    }
+    size_t used = field.entries;
+    while (used > 0 && bits(used - 1) == 0) --used;
+    if (used == 0) return number(field.entries) + " zeros";
+    out = "[";
+    for (size_t i = 0; i < used; ++i)
+        out += (i != 0 ? ", " : "") + value(field, p + i * field.width);
+    out += "]";
+    if (used < field.entries) out += " + " + number(field.entries - used) + " zeros";
+    return out;
+}
+
+// Zero-terminated text up to its zero, all of it when it has none.
+inline std::string name(const uint8_t* p, size_t width) {
+    const auto* zero = static_cast<const uint8_t*>(std::memchr(p, 0, width));
+    // The zero lies within the text, so the length is not negative.
+    if (zero != nullptr) return quoted(p, static_cast<size_t>(zero - p));
+    return quoted(p, width) + " (no terminating zero)";
+}
+
+// A fixed block of bytes shown as text up to its last non-zero byte.
+inline std::string chars(const uint8_t* p, size_t size) {
+    while (size > 0 && p[size - 1] == 0) --size;
+    return quoted(p, size);
+}
+
+inline void record(Writer& w, const std::string& name, const Table& table, const uint8_t* r);
+
+// `count` records of `field` at `data`, each a block `name[i]`.
+inline void records(Writer& w, const Field& field, const uint8_t* data, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        record(w, std::string(field.name) + "[" + number(i) + "]", *field.record,
+               data + i * field.width);
+}
+
+// The extension arm that the record's type selects, with the same field
+// names in both forms: `ext.mix {` ... `}`, or `ext: none`.
+inline void extension(Writer& w, const Table& table, const Field& field, const uint8_t* r) {
+    const fields::Arm* arm = fields::armOf(table, field, r);
+    if (arm == nullptr) {
+        w.field(field.name, "none");
+        return;
+    }
+    const bool carried = fields::carried(table, r);
+    const uint8_t* p = r + field.offset;
+    w.open(std::string(field.name) + "." + arm->name);
+    for (const Field& member : *arm->table) {
+        if (member.byRole && !carried) continue;
+        w.field(member.name, member.kind == Kind::Chars ? chars(p + member.offset, member.width)
+                                                        : value(member, p + member.offset));
+    }
     w.close();
 }
 
-inline void port(Writer& w, const std::string& name, const iface::AudioPort& p) {
-    const auto type = static_cast<uint32_t>(p.type);
+// The fields of `table`'s record at `r`, a line each, nested records as
+// blocks. A list of numbers shows its count within its line, a list of
+// records on a line before them: the legacy Count field's own
+// (`gain_count`), `gains.size` for an interface vector.
+inline void body(Writer& w, const Table& table, const uint8_t* r) {
+    for (const Field& field : table) {
+        const uint8_t* p = r + field.offset;
+        const fields::Held held = field.held != nullptr ? field.held(p) : fields::Held{p, 0};
+        switch (field.kind) {
+            case Kind::Padding:
+                break;
+            case Kind::Count: {
+                const Field* list = fields::listOf(table, field);
+                if (list == nullptr || list->kind != Kind::Record) break;
+                const uint64_t count = fields::loadUnsigned(p, field.width);
+                w.field(field.name, count > list->entries
+                                        ? number(count) + " (exceeds " + number(list->entries) + ")"
+                                        : number(count));
+                break;
+            }
+            case Kind::Record:
+                if (field.held != nullptr) {
+                    w.field(std::string(field.name) + ".size", number(held.entries));
+                    records(w, field, held.data, held.entries);
+                } else if (field.isArray()) {
+                    records(w, field, p, fields::usedEntries(table, field, r));
+                } else {
+                    record(w, field.name, *field.record, p);
+                }
+                break;
+            case Kind::Union:
+                extension(w, table, field, r);
+                break;
+            case Kind::Name:
+                w.field(field.name, name(p, field.width));
+                break;
+            case Kind::Chars:
+                w.field(field.name, field.held != nullptr ? quoted(held.data, held.entries)
+                                                          : chars(p, field.width));
+                break;
+            default:
+                if (field.held != nullptr)
+                    w.field(field.name, list(field, held.data, held.entries, held.entries));
+                else if (field.count != nullptr)
+                    w.field(field.name, list(field, p, fields::fieldValue(table, r, field.count),
+                                             field.entries));
+                else if (field.isArray())
+                    w.field(field.name, fixedArray(field, p));
+                else
+                    w.field(field.name, value(field, p));
+                break;
+        }
+    }
+}
+
+inline void record(Writer& w, const std::string& name, const Table& table, const uint8_t* r) {
     w.open(name);
-    w.dec("id", p.id);
-    w.field("role", roleText(static_cast<uint32_t>(p.role)));
-    w.field("name", quoted(p.name.c_str(), p.name.size()));
-    w.list("rates", p.rates.data(), p.rates.size(), p.rates.size(), decEntry);
-    w.list("masks", p.masks.data(), p.masks.size(), p.masks.size(), hexEntry);
-    w.list("formats", p.formats.data(), p.formats.size(), p.formats.size(), hexEntry);
-    w.dec("gains.size", p.gains.size());
-    for (uint32_t i = 0; i < p.gains.size(); ++i) gain(w, "gains[" + number(i) + "]", p.gains[i]);
-    portConfig(w, "config", p.config);
-    w.field("type", typeText(type));
-    portExtension(w, type, p.ext);
+    body(w, table, r);
     w.close();
 }
 
+// `r` printed from `table`, which describes its type.
 template <typename Record>
-std::string text(const char* name, const Record& r,
-                 void (*print)(Writer&, const std::string&, const Record&)) {
+std::string text(const Table& table, const Record& r) {
     Writer w;
-    print(w, name, r);
+    record(w, table.name, table, reinterpret_cast<const uint8_t*>(&r));
     return w.text();
 }
 
 }  // namespace tavrel::detail::print
 
-// toString() for a record of either form, in the namespace given around it.
-#define TAVREL_PRINT_RECORD(Record, printer)                                                   \
-    inline std::string toString(const Record& r) {                                             \
-        return ::tavrel::detail::print::text<Record>(#Record, r, ::tavrel::detail::print::printer); \
+// toString() for a record of either form, in the namespace given around it,
+// from its table in detail/RecordFields.h.
+#define TAVREL_PRINT_RECORD(Record, table)                                        \
+    inline std::string toString(const Record& r) {                                \
+        static_assert(sizeof(Record) == ::tavrel::detail::fields::table.size,     \
+                      #Record " is printed from another record's table");         \
+        return ::tavrel::detail::print::text(::tavrel::detail::fields::table, r); \
     }
 
 // --- Interface records: toString() and operator<<, found by ADL.
 
 namespace tavrel::hardware::audio::common::V2_0 {
 
-#define TAVREL_PRINT_INTERFACE_RECORD(Record, printer)                                         \
-    TAVREL_PRINT_RECORD(Record, printer)                                                       \
-    inline std::ostream& operator<<(std::ostream& os, const Record& r) { return os << toString(r); }
+#define TAVREL_PRINT_INTERFACE_RECORD(Record, table)                     \
+    TAVREL_PRINT_RECORD(Record, table)                                   \
+    inline std::ostream& operator<<(std::ostream& os, const Record& r) { \
+        return os << toString(r);                                        \
+    }
 
-TAVREL_PRINT_INTERFACE_RECORD(Uuid, uuid)
-TAVREL_PRINT_INTERFACE_RECORD(AudioOffloadInfo, offload)
-TAVREL_PRINT_INTERFACE_RECORD(AudioConfig, config)
-TAVREL_PRINT_INTERFACE_RECORD(AudioGain, gain)
-TAVREL_PRINT_INTERFACE_RECORD(AudioGainConfig, gainConfig)
-TAVREL_PRINT_INTERFACE_RECORD(AudioPortConfig, portConfig)
-TAVREL_PRINT_INTERFACE_RECORD(AudioPort, port)
+TAVREL_PRINT_INTERFACE_RECORD(Uuid, iface::kUuid)
+TAVREL_PRINT_INTERFACE_RECORD(AudioOffloadInfo, iface::kOffload)
+TAVREL_PRINT_INTERFACE_RECORD(AudioConfig, iface::kConfig)
+TAVREL_PRINT_INTERFACE_RECORD(AudioGain, iface::kGain)
+TAVREL_PRINT_INTERFACE_RECORD(AudioGainConfig, iface::kGainConfig)
+TAVREL_PRINT_INTERFACE_RECORD(AudioPortConfig, iface::kPortConfig)
+TAVREL_PRINT_INTERFACE_RECORD(AudioPort, iface::kPort)
 #undef TAVREL_PRINT_INTERFACE_RECORD
 
 inline std::string toString(AudioPortRole role) {
@@ -464,8 +335,12 @@ inline std::string toString(AudioPortRole role) {
 inline std::string toString(AudioPortType type) {
     return ::tavrel::detail::print::typeText(static_cast<uint32_t>(type));
 }
-inline std::ostream& operator<<(std::ostream& os, AudioPortRole role) { return os << toString(role); }
-inline std::ostream& operator<<(std::ostream& os, AudioPortType type) { return os << toString(type); }
+inline std::ostream& operator<<(std::ostream& os, AudioPortRole role) {
+    return os << toString(role);
+}
+inline std::ostream& operator<<(std::ostream& os, AudioPortType type) {
+    return os << toString(type);
+}
 
 }  // namespace tavrel::hardware::audio::common::V2_0
 
@@ -483,22 +358,36 @@ inline std::ostream& operator<<(std::ostream& os, const ruvo_string& s) {
 
 namespace tavrel {
 
-TAVREL_PRINT_RECORD(audio_uuid_s, uuid)
-TAVREL_PRINT_RECORD(audio_offload_info_t, offload)
-TAVREL_PRINT_RECORD(audio_config, config)
-TAVREL_PRINT_RECORD(audio_gain, gain)
-TAVREL_PRINT_RECORD(audio_gain_config, gainConfig)
-TAVREL_PRINT_RECORD(audio_port_config, portConfig)
-TAVREL_PRINT_RECORD(audio_port, port)
+TAVREL_PRINT_RECORD(audio_uuid_s, legacy::kUuid)
+TAVREL_PRINT_RECORD(audio_offload_info_t, legacy::kOffload)
+TAVREL_PRINT_RECORD(audio_config, legacy::kConfig)
+TAVREL_PRINT_RECORD(audio_gain, legacy::kGain)
+TAVREL_PRINT_RECORD(audio_gain_config, legacy::kGainConfig)
+TAVREL_PRINT_RECORD(audio_port_config, legacy::kPortConfig)
+TAVREL_PRINT_RECORD(audio_port, legacy::kPort)
 
 }  // namespace tavrel
 
 #undef TAVREL_PRINT_RECORD
 
-inline void PrintTo(const audio_uuid_s& r, std::ostream* os) { *os << tavrel::toString(r); }
-inline void PrintTo(const audio_offload_info_t& r, std::ostream* os) { *os << tavrel::toString(r); }
-inline void PrintTo(const audio_config& r, std::ostream* os) { *os << tavrel::toString(r); }
-inline void PrintTo(const audio_gain& r, std::ostream* os) { *os << tavrel::toString(r); }
-inline void PrintTo(const audio_gain_config& r, std::ostream* os) { *os << tavrel::toString(r); }
-inline void PrintTo(const audio_port_config& r, std::ostream* os) { *os << tavrel::toString(r); }
-inline void PrintTo(const audio_port& r, std::ostream* os) { *os << tavrel::toString(r); }
+inline void PrintTo(const audio_uuid_s& r, std::ostream* os) {
+    *os << tavrel::toString(r);
+}
+inline void PrintTo(const audio_offload_info_t& r, std::ostream* os) {
+    *os << tavrel::toString(r);
+}
+inline void PrintTo(const audio_config& r, std::ostream* os) {
+    *os << tavrel::toString(r);
+}
+inline void PrintTo(const audio_gain& r, std::ostream* os) {
+    *os << tavrel::toString(r);
+}
+inline void PrintTo(const audio_gain_config& r, std::ostream* os) {
+    *os << tavrel::toString(r);
+}
+inline void PrintTo(const audio_port_config& r, std::ostream* os) {
+    *os << tavrel::toString(r);
+}
+inline void PrintTo(const audio_port& r, std::ostream* os) {
+    *os << tavrel::toString(r);
+}

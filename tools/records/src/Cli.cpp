@@ -21,7 +21,6 @@
 #include "Fields.h"
 #include "Hex.h"
 #include "Input.h"
-#include "Interface.h"
 #include "Layout.h"
 #include "Output.h"
 #include "Records.h"
@@ -391,10 +390,12 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
                 if (i != 0) out << '\n';
                 out << table.name << " " << i << " (" << source << " bytes " << first << ".."
                     << first + table.size - 1 << ")\n";
-                out << (o.interface ? interfaceText(*o.type, record) : decodeText(table, record));
+                out << (o.interface ? o.type->interfaceText(record) + "\n"
+                                    : decodeText(table, record));
             } else {
                 const Json json =
-                    o.interface ? interfaceJson(*o.type, record) : decodeJson(table, record);
+                    o.interface ? o.type->interfaceJson(record, *o.type->interfaceTable)
+                                : decodeJson(table, record);
                 if (o.format == Format::JsonLines) {
                     out << json.dump(-1, ' ', true) << '\n';
                 } else {

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-// The legacy records as tables of fields: name, byte offset, width and kind,
-// taken from the library's own record types with offsetof and sizeof.
+// The records tool's view of the record tables (detail/RecordFields.h,
+// shared with the record printers): the tables of the seven record types it
+// reads, with each one's conversion to the interface form, and the rules
+// between fields that `check` applies beyond what a single field states.
 //
-// Every operation of the records tool (decode, check, encode, diff) walks
-// these tables and nothing else, so a record's layout is stated once here
-// and a field added to a record is one more line. Each legacy table covers
-// every byte of its record exactly once, padding included (the tests prove
-// it); a union covers its bytes with the arm its record's type selects and
-// the bytes after that arm. The interface records the library converts to
-// have tables of the same kind, read only by decode --interface; their
-// vectors and text are Held fields.
+// Every operation of the tool (decode, check, encode, diff, layout) walks
+// these tables and nothing else, so a record's layout is stated once and a
+// field added to a record is one more line there.
 #pragma once
 
 #include <cstddef>
@@ -20,59 +17,30 @@
 
 #include <nlohmann/json.hpp>
 #include <tavrel/audio/RuvoUtils.h>
+#include <tavrel/audio/detail/RecordFields.h>
 
 namespace tavrel::records {
 
 // Objects keep their fields in record order, so that output is stable.
 using Json = nlohmann::ordered_json;
 
-enum class Kind : uint8_t {
-    Number,   // an integer, shown in decimal
-    Hex,      // a mask, format, mode or bit set: an integer shown in hex
-    Role,     // a port role; only some values are known
-    Type,     // a port type; selects the extension arm of its record
-    Count,    // the number of used entries of the list that names it
-    Name,     // zero-terminated text
-    Chars,    // a block of bytes shown as text, all of them meaningful
-    Padding,  // bytes no field uses
-    Record,   // a nested record, `record` describes it
-    Union,    // an extension: an arm chosen by the record's `type`
-};
+using detail::fields::Arm;
+using detail::fields::Field;
+using detail::fields::Held;
+using detail::fields::HeldFn;
+using detail::fields::Kind;
+using detail::fields::Symbol;
+using detail::fields::Table;
 
-struct Table;
-
-// A list or text the interface form keeps outside the record, in a
-// `ruvo_vec` or `ruvo_string` whose slot is the field: its bytes and its
-// number of entries (of bytes, for text).
-struct Held {
-    const uint8_t* data;
-    size_t entries;
-};
-using HeldFn = Held (*)(const uint8_t* slot);
-
-// One arm of a union: the arm a record's type selects (portArmOf).
-struct Arm {
-    PortArm arm;
-    const char* name;
-    const Table* table;
-};
-
-struct Field {
-    const char* name;
-    size_t offset;  // from the start of the enclosing table's record
-    size_t width;   // of one entry; the whole field for a union
-    Kind kind;
-    bool isSigned;         // numbers: two's complement
-    size_t entries;        // 1, or the capacity of a fixed array
-    const char* count;     // the Count field bounding this array, or null
-    const Table* record;   // Record: the nested record
-    const Arm* arms;       // Union: its arms, ending at a null name
-    const char* selector;  // Union: the sibling field that selects the arm
-    HeldFn held;           // interface form: entries held outside the record
-
-    bool isArray() const { return entries > 1 || count != nullptr; }
-    size_t size() const { return width * entries; }
-};
+using detail::fields::fieldValue;
+using detail::fields::kRoleSymbols;
+using detail::fields::kTypeSymbols;
+using detail::fields::listOf;
+using detail::fields::loadSigned;
+using detail::fields::loadUnsigned;
+using detail::fields::symbolOf;
+using detail::fields::symbolsOf;
+using detail::fields::usedEntries;
 
 // What `check` reports: a field (its path from the record checked) and the
 // bytes the finding is about, from `offset` (relative to that record) for
@@ -89,21 +57,8 @@ struct Finding {
 // names relative to the table's record.
 using RuleFn = void (*)(const uint8_t* record, std::vector<Finding>* out);
 
-struct Table {
-    const char* name;  // the record type's own name
-    size_t size;
-    const Field* fields;
-    size_t fieldCount;
-    RuleFn rule;  // or null
-    // A UUID: also written as the hex digits of its fields, each field's
-    // bytes as one number and its entries one after another, parted by
-    // '-' (8-4-4-4-12).
-    bool uuid;
-
-    const Field* begin() const { return fields; }
-    const Field* end() const { return fields + fieldCount; }
-    const Field* find(std::string_view fieldName) const;
-};
+// The rule of `table`'s records, or null when it has none.
+RuleFn ruleOf(const Table& table);
 
 // A record type of the command line: `port`, `port-config`, ... with the
 // library's conversion of one of its records to the interface form, as the
@@ -121,15 +76,9 @@ struct RecordType {
 extern const RecordType kRecordTypes[7];
 const RecordType* findRecordType(std::string_view option);
 
-// Unsigned value of `width` (1, 2, 4 or 8) bytes in the machine's own order.
-uint64_t loadUnsigned(const uint8_t* p, size_t width);
-// The same, sign-extended to an int64_t.
-int64_t loadSigned(const uint8_t* p, size_t width);
 // Stores the low `width` bytes' worth of `bits`, and nothing else.
 void storeBits(uint8_t* p, size_t width, uint64_t bits);
 
-// The value of a Count, Role or Type field of `table` in `record`.
-uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name);
 // How `record` fills `field`, a Union of `table`: the arm its selector
 // chooses (null when that value chooses none) over the union's first
 // `armSize` bytes, then `unusedSize` bytes that no field uses and that a
@@ -144,9 +93,6 @@ struct Extension {
     std::string unusedPath(const std::string& path) const;
 };
 Extension extensionOf(const Table& table, const Field& field, const uint8_t* record);
-// Entries of an array below its count (all of them when it has none), at
-// most its capacity.
-size_t usedEntries(const Table& table, const Field& field, const uint8_t* record);
 // Entries worth showing: those below the count, and beyond them up to the
 // last one holding a non-zero byte; for an array without a count, those up
 // to its last non-zero entry.
@@ -154,18 +100,6 @@ size_t shownEntries(const Table& table, const Field& field, const uint8_t* recor
 
 bool allZero(const uint8_t* p, size_t size);
 
-// The values of a Role or Type field that have a name, each with the name
-// the record printers show beside it and encode reads; ending at a null name.
-struct Symbol {
-    uint64_t value;
-    const char* name;
-};
-extern const Symbol kRoleSymbols[];
-extern const Symbol kTypeSymbols[];
-// The symbols of a Role or Type field, or null for any other kind.
-const Symbol* symbolsOf(Kind kind);
-// The symbol of `value` among `symbols`, or null.
-const Symbol* symbolOf(const Symbol* symbols, uint64_t value);
 bool knownRole(uint64_t role);
 bool knownType(uint64_t type);
 

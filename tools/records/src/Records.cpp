@@ -6,9 +6,10 @@
 #include <limits>
 #include <string_view>
 
+#include <tavrel/audio/RecordPrinters.h>
+
 #include "Escape.h"
 #include "Hex.h"
-#include "Interface.h"
 
 namespace tavrel::records {
 namespace {
@@ -91,31 +92,17 @@ std::string entryPath(const std::string& path, size_t i) {
     return path + "[" + std::to_string(i) + "]";
 }
 
-// The list field that `count` (a Count field of `table`) bounds.
-const Field* listOf(const Table& table, const Field& count) {
-    for (const Field& field : table)
-        if (field.count != nullptr && std::string_view(field.count) == count.name) return &field;
-    return nullptr;
-}
-
 // One entry (or the one value) of a field that is neither a record nor a
-// union, as text.
+// union, as text: numbers as the record printers show them.
 std::string valueText(const Field& field, const uint8_t* p) {
     switch (field.kind) {
-        case Kind::Hex:
-            return hexNumber(loadUnsigned(p, field.width));
-        case Kind::Role:
-            return roleText(loadUnsigned(p, field.width));
-        case Kind::Type:
-            return typeText(loadUnsigned(p, field.width));
         case Kind::Name:
         case Kind::Chars:
             return quoted(p, field.width);
         case Kind::Padding:
             return hexBytes(p, field.width);
         default:
-            return field.isSigned ? std::to_string(loadSigned(p, field.width))
-                                  : std::to_string(loadUnsigned(p, field.width));
+            return detail::print::value(field, p);
     }
 }
 
@@ -541,9 +528,9 @@ class Checker {
     explicit Checker(std::vector<Finding>* out) : mOut(out) {}
 
     void record(const Table& table, const uint8_t* record, size_t base, const std::string& prefix) {
-        if (table.rule != nullptr) {
+        if (const RuleFn rule = ruleOf(table)) {
             std::vector<Finding> local;
-            table.rule(record, &local);
+            rule(record, &local);
             for (Finding& f : local) add(base + f.offset, f.size, prefix + f.field, f.what);
         }
         for (const Field& field : table) {
