@@ -31,20 +31,6 @@ void offloadHeader(const uint8_t* record, std::vector<Finding>* out) {
                             std::to_string(TAVREL_OFFLOAD_INFO_SIZE)});
 }
 
-// A mix arm's `purpose` means something only under the roles that carry it;
-// under any other the library's conversions drop it.
-void purposeOfRole(const uint8_t* record, std::vector<Finding>* out) {
-    audio_port_config config;
-    std::memcpy(&config, record, sizeof(config));
-    if (portArmOf(config.type) != PortArm::Mix || carriesPurpose(config.role) ||
-        config.ext.mix.purpose == 0)
-        return;
-    out->push_back({offsetof(audio_port_config, ext.mix.purpose), sizeof(config.ext.mix.purpose),
-                    "ext.mix.purpose",
-                    "purpose " + std::to_string(config.ext.mix.purpose) + " under role " +
-                        std::to_string(config.role) + ", which does not carry it"});
-}
-
 // A port's own configuration describes the same port: the same type.
 void configTypeMatches(const uint8_t* record, std::vector<Finding>* out) {
     const uint64_t type =
@@ -61,7 +47,6 @@ void configTypeMatches(const uint8_t* record, std::vector<Finding>* out) {
 
 RuleFn ruleOf(const Table& table) {
     if (&table == &legacy::kOffload) return offloadHeader;
-    if (&table == &legacy::kPortConfig) return purposeOfRole;
     if (&table == &legacy::kPort) return configTypeMatches;
     return nullptr;
 }

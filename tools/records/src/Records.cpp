@@ -565,8 +565,10 @@ class Checker {
                 case Kind::Union: {
                     const Extension ext = extensionOf(table, field, record);
                     const Arm* arm = ext.arm;
-                    if (arm != nullptr)
+                    if (arm != nullptr) {
                         this->record(*arm->table, p, offset, path + "." + arm->name + ".");
+                        uncarried(table, *arm, record, p, offset, path);
+                    }
                     if (!allZero(p + ext.armSize, ext.unusedSize))
                         add(offset + ext.armSize, ext.unusedSize, path,
                             arm != nullptr
@@ -590,6 +592,20 @@ class Checker {
     }
 
   private:
+    // The conversions drop a byRole field of `arm` (a mix `purpose`) under
+    // a role of `table`'s record that does not carry it.
+    void uncarried(const Table& table, const Arm& arm, const uint8_t* record, const uint8_t* p,
+                   size_t offset, const std::string& path) {
+        if (detail::fields::carried(table, record)) return;
+        for (const Field& member : *arm.table)
+            if (member.byRole && !allZero(p + member.offset, member.width))
+                add(offset + member.offset, member.width,
+                    path + "." + arm.name + "." + member.name,
+                    std::string(member.name) + " " + valueText(member, p + member.offset) +
+                        " under role " + std::to_string(detail::fields::roleOf(table, record)) +
+                        ", which does not carry it");
+    }
+
     // The interface name ends at the first zero byte, so bytes after it do
     // not survive the conversions; a name with no zero loses its last byte.
     void name(const Field& field, const uint8_t* p, size_t offset, const std::string& path) {

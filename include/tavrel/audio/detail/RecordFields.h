@@ -190,14 +190,17 @@ inline const Arm* armOf(const Table& table, const Field& field, const uint8_t* r
     return nullptr;
 }
 
-// Whether a byRole field of a union of `table` means something in `record`:
-// its role (the table's Role field) carries it.
-inline bool carried(const Table& table, const uint8_t* record) {
+// The role a byRole field of a union of `table` is read under: the table's
+// Role field in `record`, or none (0) when it has none.
+inline uint64_t roleOf(const Table& table, const uint8_t* record) {
     for (const Field& field : table)
-        if (field.kind == Kind::Role)
-            return carriesPurpose(
-                static_cast<uint32_t>(loadUnsigned(record + field.offset, field.width)));
-    return false;
+        if (field.kind == Kind::Role) return loadUnsigned(record + field.offset, field.width);
+    return TAVREL_PORT_ROLE_NONE;
+}
+
+// Whether byRole fields of a union of `table` mean something in `record`.
+inline bool carried(const Table& table, const uint8_t* record) {
+    return carriesPurpose(static_cast<uint32_t>(roleOf(table, record)));
 }
 
 // The list field that `count`, a Count field of `table`, bounds, or null.
