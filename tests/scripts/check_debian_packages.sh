@@ -21,7 +21,8 @@
 #   all           each of them in turn
 #
 # A check that lacks what it needs says so and exits 77 (CTest's skip); `all`
-# goes on with the others and fails if any fails.
+# goes on with the others and fails if any fails, or with
+# TAVREL_AUDIO_UTIL_NO_SKIP=1 (CI, which has everything) if any skips.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -139,7 +140,7 @@ check_coinstall() {
     local base=() pkg a f
     for a in "$native" armhf; do
         for pkg in gcc-12-base libgcc-s1 libc6 libstdc++6; do
-            f=$(compgen -G "$cache/${pkg}_*_$a.deb" | head -n 1 || true)
+            f=$(compgen -G "$cache/${pkg}_*_$a.deb" | sort -V | tail -n 1 || true)
             [ -n "$f" ] || skip "no $pkg:$a package in $cache (scripts/install-deps all downloads them)"
             base+=("$f")
         done
@@ -224,7 +225,11 @@ case "$check" in
             printf '\n--- %s\n' "$c"
             rc=0
             "$0" "$c" "$folder" "$second" || rc=$?
-            case $rc in 0 | 77) ;; *) failed+=("$c") ;; esac
+            case $rc in
+                0) ;;
+                77) [ -z "${TAVREL_AUDIO_UTIL_NO_SKIP:-}" ] || failed+=("$c (skipped)") ;;
+                *) failed+=("$c") ;;
+            esac
         done
         [ ${#failed[@]} -eq 0 ] || { echo "failed: ${failed[*]}" >&2; exit 1; }
         ;;
