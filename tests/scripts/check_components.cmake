@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Installs each install component alone into a scratch prefix and checks that
 # it holds its own files only: no Debian documentation or lintian overrides,
-# which only the packages carry (cmake/Packaging.cmake).
+# which only the packages carry (debian/).
 # In: BUILD_DIR, WORK_DIR, LIBDIR, TOOLS (whether the build has the tools).
 include(${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake)
 
