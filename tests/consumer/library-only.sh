@@ -46,8 +46,11 @@ fi
 
 # A cross toolchain searches only its find roots: the install is one of them.
 # The consumer has headers of its own named like the library's 2.x ones.
-cmake -S "$root/tests/consumer" -B "$work/consumer" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_FIND_ROOT_PATH="$find_root" -DTAVREL_OWN_HEADERS=last \
-    >>"$work.log" 2>&1 || { cat "$work.log" >&2; exit 1; }
-cmake --build "$work/consumer" >>"$work.log" 2>&1 || { cat "$work.log" >&2; exit 1; }
-ctest --test-dir "$work/consumer" --output-on-failure
+# Configured, built and run by its own CTest test (through the emulator).
+ctest --build-and-test "$root/tests/consumer" "$work/consumer" \
+    --build-generator Ninja --build-noclean \
+    --build-options -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_FIND_ROOT_PATH="$find_root" -DTAVREL_OWN_HEADERS=last \
+    --test-command ctest --output-on-failure >>"$work.log" 2>&1 ||
+    { cat "$work.log" >&2; exit 1; }
+echo "$target: the consumer of the install builds and runs"
