@@ -65,7 +65,15 @@ if(TAVREL_CROSS_RUNNER)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_RUNNER})
 else()
     find_program(TAVREL_CROSS_QEMU_PATH ${TAVREL_CROSS_QEMU})
-    if(TAVREL_CROSS_QEMU_PATH)
+    # The loader must come with the C library it was built with. Where the
+    # target's own libc6 is installed (dpkg --add-architecture, as the armhf
+    # packages' build needs), the loader in the -L tree would search the
+    # multiarch folders, which the tree lacks, so qemu would give it the
+    # machine's libc of another build: then the emulator takes the loader and
+    # every library from the machine, the target's libstdc++6 too.
+    if(TAVREL_CROSS_QEMU_PATH AND EXISTS /lib/${TAVREL_CROSS_MULTIARCH}/libc.so.6)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_QEMU_PATH})
+    elseif(TAVREL_CROSS_QEMU_PATH)
         set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_CROSS_QEMU_PATH} -L /usr/${TAVREL_CROSS_TRIPLE})
     endif()
 endif()
