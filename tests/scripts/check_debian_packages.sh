@@ -23,6 +23,7 @@
 # A check that lacks what it needs says so and exits 77 (CTest's skip); `all`
 # goes on with the others and fails if any fails, or with
 # TAVREL_AUDIO_UTIL_NO_SKIP=1 (CI, which has everything) if any skips.
+# KEEP_WORK=1 keeps the scratch folder (its name is printed) for a look.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,7 +46,11 @@ fail() { echo "FAIL $check: $*" >&2; exit 1; }
 deb() { compgen -G "$folder/$1_*_$2.deb" | head -n 1 || true; }
 
 work=$(mktemp -d)
-[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+if [ -n "${KEEP_WORK:-}" ]; then
+    echo "scratch folder: $work"
+else
+    trap 'rm -rf "$work"' EXIT
+fi
 
 need_packages() {
     [ -n "$folder" ] && [ -n "$(deb $runtime "$native")" ] ||
