@@ -223,6 +223,28 @@ def listening(port):
     return False
 
 
+def install(a, work):
+    """Installs the runtime and the printers into a scratch prefix; returns
+    its library folder, the hook gdb must load from it, and the arguments
+    that let gdb do so (the safe path and the scripts folder)."""
+    prefix = os.path.join(work, "prefix")
+    for component in ("runtime", "gdb"):
+        subprocess.run([need("cmake"), "--install", a.build_dir, "--prefix", prefix,
+                        "--component", component], check=True, stdout=subprocess.DEVNULL,
+                       timeout=TIMEOUT)
+    libdir = os.path.join(prefix, a.libdir)
+    scripts = os.path.join(prefix, "share", "gdb", "auto-load")
+    hook = scripts + os.path.join(os.path.realpath(libdir), os.path.basename(a.hook))
+    return libdir, hook, ["-iex", "set auto-load safe-path " + prefix,
+                          "-iex", "add-auto-load-scripts-directory " + scripts]
+
+
+def check_autoloaded(output, hook):
+    if not re.search(r"^Yes\s+" + re.escape(hook) + r"\s*$", output, re.M):
+        fail("gdb did not auto-load %s:\n%s" % (hook, output))
+    print("ok: the printers auto-loaded from %s" % hook)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mode", required=True,
@@ -263,28 +285,26 @@ def main():
         output = run_gdb(gdb, load + prints(_EXTRA, oracle_path), work, [a.program, core])
         check_records(output, read_oracle(oracle_path))
     elif a.mode == "autoload":
-        prefix = os.path.join(work, "prefix")
-        for component in ("runtime", "gdb"):
-            subprocess.run([need("cmake"), "--install", a.build_dir, "--prefix", prefix,
-                            "--component", component], check=True, stdout=subprocess.DEVNULL,
-                           timeout=TIMEOUT)
-        libdir = os.path.join(prefix, a.libdir)
-        scripts = os.path.join(prefix, "share", "gdb", "auto-load")
+        libdir, hook, args = install(a, work)
         commands = ["set environment LD_LIBRARY_PATH " + libdir] + stop + [
             "run " + oracle_path, "info auto-load python-scripts"] + prints(_EXTRA, oracle_path)
-        output = run_gdb(gdb, commands, work,
-                         ["-iex", "set auto-load safe-path " + prefix,
-                          "-iex", "add-auto-load-scripts-directory " + scripts, a.program])
-        hook = scripts + os.path.join(os.path.realpath(libdir), os.path.basename(a.hook))
-        if not re.search(r"^Yes\s+" + re.escape(hook) + r"\s*$", output, re.M):
-            fail("gdb did not auto-load %s:\n%s" % (hook, output))
+        output = run_gdb(gdb, commands, work, args + [a.program])
+        check_autoloaded(output, hook)
         check_records(output, read_oracle(oracle_path))
-        print("ok: the printers auto-loaded from %s" % hook)
     else:  # remote
         qemu = need(a.qemu)
+        # Installed, the printers load by themselves; from the build tree,
+        # by `source`.
+        solib_dirs = a.solib_dir + [os.path.join(a.sysroot, "lib")]
+        environment, args, hook = [], [], None
+        if a.build_dir:
+            libdir, hook, args = install(a, work)
+            environment = ["-E", "LD_LIBRARY_PATH=" + libdir]
+            solib_dirs = [libdir] + solib_dirs
+            load = ["info auto-load python-scripts"]
         port = free_port()
-        target = subprocess.Popen([qemu, "-g", str(port), "-L", a.sysroot, a.program,
-                                   oracle_path], stdout=subprocess.DEVNULL,
+        target = subprocess.Popen([qemu, "-g", str(port), "-L", a.sysroot] + environment +
+                                  [a.program, oracle_path], stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         try:
             deadline = time.monotonic() + 30
@@ -293,13 +313,15 @@ def main():
                     fail("%s never listened on port %d" % (qemu, port))
                 time.sleep(0.05)
             commands = ["set sysroot " + a.sysroot,
-                        "set solib-search-path " + ":".join(a.solib_dir),
+                        "set solib-search-path " + ":".join(solib_dirs),
                         "file " + a.program, "target remote 127.0.0.1:%d" % port] + \
-                load + stop + ["continue"] + prints(_EXTRA, oracle_path)
-            output = run_gdb(gdb, commands, work, [])
+                stop + ["continue"] + load + prints(_EXTRA, oracle_path)
+            output = run_gdb(gdb, commands, work, args)
         finally:
             target.kill()
             target.wait(timeout=TIMEOUT)
+        if hook is not None:
+            check_autoloaded(output, hook)
         check_records(output, read_oracle(oracle_path))
 
 
