@@ -110,7 +110,7 @@ def prints(names, oracle_path=None):
 
 
 # The registry and the containers, beside the records the oracle names.
-_EXTRA = ["$tavrel_effect_map()", "*'tavrel::Singleton<tavrel::EffectMap>::sInstance'",
+_EXTRA = ["$tavrel_effect_map()", "*tavrel::Singleton<tavrel::EffectMap>::sInstance",
           "$tavrel_effect_map().mEntries", "gIDevicePort.rates", "gIDevicePort.gains",
           "gIDevicePort.name", "/r gIDevicePort.rates"]
 

@@ -214,7 +214,7 @@ class _EffectMapFunction(gdb.Function):
         super().__init__("tavrel_effect_map")
 
     def invoke(self):
-        instance = gdb.parse_and_eval("'tavrel::Singleton<tavrel::EffectMap>::sInstance'")
+        instance = gdb.parse_and_eval("tavrel::Singleton<tavrel::EffectMap>::sInstance")
         if int(instance) == 0:
             raise gdb.GdbError("no EffectMap instance yet (getInstance() not called)")
         return instance.dereference()
