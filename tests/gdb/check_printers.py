@@ -14,11 +14,15 @@ that is field by field, nested blocks included. Modes:
             found by gdb's auto-load alone (safe path and scripts directory)
   remote    the program under qemu-user's gdb stub, gdb-multiarch attached
             with the target's sysroot (a cross build)
+  lldb      the program started by `lldb --batch`, the same module's lldb
+            summaries imported with `command script import`
 
-Exits 77 (skipped) when gdb, gdb-multiarch or qemu-user is missing.
+Exits 77 (skipped) when gdb, gdb-multiarch, qemu-user or lldb (with its
+Python) is missing.
 """
 
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -223,6 +227,70 @@ def listening(port):
     return False
 
 
+def lldb_environment(lldb):
+    """The environment lldb runs Python in. Debian's lldb 14 names a folder
+    without its own Python module (`lldb -P`); the module beside its
+    libraries is then put on PYTHONPATH, with the system's packages it
+    imports (six). None when there is none."""
+    env = dict(os.environ)
+    listed = subprocess.run([lldb, "-P"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            universal_newlines=True, timeout=TIMEOUT, check=False).stdout
+    folders = [line.strip() for line in listed.splitlines()[:1]]
+    folders += sorted(glob.glob("/usr/lib/llvm-*/lib/python3*/*-packages"))
+    for folder in folders:
+        if os.path.isfile(os.path.join(folder, "lldb", "__init__.py")):
+            env["PYTHONPATH"] = os.pathsep.join(
+                [folder, "/usr/lib/python3/dist-packages"] +
+                ([env["PYTHONPATH"]] if env.get("PYTHONPATH") else []))
+            return env
+    return None
+
+
+def check_lldb(lldb, a, work, oracle_path):
+    env = lldb_environment(lldb)
+    if env is None:
+        print("SKIP: lldb has no Python module")
+        sys.exit(SKIP)
+    module = os.path.join(os.path.dirname(a.hook), "tavrel_audio_printers")
+    # Runs the program once to write the oracle, whose names it then prints.
+    subprocess.run([a.program, oracle_path], check=True, timeout=TIMEOUT,
+                   stdout=subprocess.DEVNULL)
+    oracle = read_oracle(oracle_path)
+    names = [n for n in oracle if n != "registry"] + ["gIDevicePort.rates"]
+    commands = ["command script import " + module, "breakpoint set -n tavrelPrintersStop",
+                "process launch -- " + oracle_path]
+    for name in names:
+        commands += ["script print('=== %s')" % name, "target variable " + name]
+    script = os.path.join(work, "commands.lldb")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(commands) + "\n")
+    try:
+        result = subprocess.run([lldb, "--no-lldbinit", "--batch", "-s", script, a.program],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                                timeout=TIMEOUT, check=False, universal_newlines=True)
+    except subprocess.TimeoutExpired as e:
+        fail("lldb did not finish in %ds:\n%s" % (TIMEOUT, e.output))
+    # Without the commands lldb echoes, and the complaints lldb 14 has of
+    # GCC's debug information.
+    output = "\n".join(line for line in result.stdout.splitlines()
+                       if not line.startswith("(lldb) ")
+                       and not re.match(r"error: .*DW_TAG_member", line)) + "\n"
+    with open(os.path.join(work, "lldb.out"), "w", encoding="utf-8") as f:
+        f.write(output)
+    for error in _PYTHON_ERRORS + ("error:",):
+        if error in output:
+            fail("lldb reports an error (%s):\n%s" % (error, output))
+    printed = {name: re.sub(r"^\([^\n]*?\) " + re.escape(name) + " = ", "", text)
+               for name, text in sections(output, _PRINTED).items()}
+    for name in names[:-1]:
+        compare(name, printed.get(name, ""), oracle[name])
+    rates = oracle_field(oracle, "gIDevicePort", "rates").strip("[]")
+    want = "ruvo_vec<unsigned int> of length %d = {%s}" % (len(rates.split(", ")), rates)
+    if printed.get("gIDevicePort.rates") != want:
+        fail("lldb: gIDevicePort.rates: %r, not %r" % (printed.get("gIDevicePort.rates"), want))
+    print("ok: lldb: %d records agree with RecordPrinters.h field by field" % (len(names) - 1))
+
+
 def install(a, work):
     """Installs the runtime and the printers into a scratch prefix; returns
     its library folder, the hook gdb must load from it, and the arguments
@@ -248,7 +316,7 @@ def check_autoloaded(output, hook):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mode", required=True,
-                        choices=("live", "core", "garbage", "autoload", "remote"))
+                        choices=("live", "core", "garbage", "autoload", "remote", "lldb"))
     parser.add_argument("--program", required=True)
     parser.add_argument("--hook", required=True)
     parser.add_argument("--work", required=True)
@@ -260,11 +328,14 @@ def main():
     parser.add_argument("--libdir")
     a = parser.parse_args()
 
-    gdb = need(a.gdb)
     work = os.path.join(a.work, a.mode)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     oracle_path = os.path.join(work, "oracle.txt")
+    if a.mode == "lldb":
+        check_lldb(need("lldb"), a, work, oracle_path)
+        return
+    gdb = need(a.gdb)
     stop = ["break tavrelPrintersStop"]
     load = ["source " + a.hook]
 

@@ -24,7 +24,7 @@ target_compile_options(tavrel_printer_tables PRIVATE
     $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-lto -fno-sanitize=all>)
 tavrel_target_warnings(tavrel_printer_tables)
 
-set(_sources __init__.py records.py gdb_printers.py)
+set(_sources __init__.py records.py gdb_printers.py lldb_printers.py)
 set(_outputs ${_module}/tables.py)
 foreach(_file IN LISTS _sources)
     list(APPEND _outputs ${_module}/${_file})
