@@ -77,7 +77,7 @@ class RuvoStringPrinter:
     @_guarded
     def to_string(self):
         mem = _memory()
-        slot = _bytes(self.val, self.val.type.sizeof)
+        slot = _bytes(self.val, records.tables.SLOT_SIZE)
         return records.held_text(mem, "string", slot)
 
 
@@ -121,7 +121,7 @@ class _Sequence:
 class RuvoVecPrinter(_Sequence):
     def decode(self):
         mem = _memory()
-        slot = _bytes(self.val, self.val.type.sizeof)
+        slot = _bytes(self.val, records.tables.SLOT_SIZE)
         field = records.Field("", 0, 0, "Number", False, 1, None, None, None, None, "vector",
                               False)
         held = records.Held(mem, field, slot, 0)

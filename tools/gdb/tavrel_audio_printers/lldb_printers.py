@@ -61,7 +61,7 @@ def record_summary(valobj):
 @_guarded
 def string_summary(valobj):
     mem = _memory(valobj)
-    return records.held_text(mem, "string", _bytes(valobj, mem, valobj.GetByteSize()))
+    return records.held_text(mem, "string", _bytes(valobj, mem, records.tables.SLOT_SIZE))
 
 
 def _items(valobj, address, item_type, count):
@@ -89,7 +89,7 @@ def _shown(item):
 @_guarded
 def vec_summary(valobj):
     mem = _memory(valobj)
-    slot = _bytes(valobj, mem, valobj.GetByteSize())
+    slot = _bytes(valobj, mem, records.tables.SLOT_SIZE)
     field = records.Field("", 0, 0, "Number", False, 1, None, None, None, None, "vector", False)
     held = records.Held(mem, field, slot, 0)
     item_type = valobj.GetType().GetCanonicalType().GetTemplateArgumentType(0)
