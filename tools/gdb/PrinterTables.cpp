@@ -30,6 +30,8 @@ constexpr size_t tableSize(const Table& t) { return t.size; }
 constexpr bool isUuid(const Table& t) { return t.uuid; }
 constexpr size_t fieldCount(const Table& t) { return t.fieldCount; }
 constexpr const Field& fieldAt(const Table& t, size_t i) { return t.fields[i]; }
+// The bytes of its record a field occupies.
+constexpr size_t slot(const Field& f) { return f.slot; }
 // "vector", "string" or null: where an interface field's entries live.
 constexpr const char* heldAs(const Field& f) {
     if (f.held == nullptr) return nullptr;
@@ -140,24 +142,33 @@ static_assert(portArmOf(kRuleValues) == PortArm::None && portArmOf(~0u) == PortA
                   !carriesPurpose(kRuleValues) && !carriesPurpose(~0u),
               "a rule holds for a value the printers' module does not list");
 
+// One field as a dict: each key beside its value, so that the keys are
+// stated once.
+struct Entry {
+    Out& o;
+    bool first = true;
+    constexpr Entry& key(const char* k) {
+        o.put(first ? "{'" : ", '");
+        first = false;
+        o.put(k);
+        o.put("': ");
+        return *this;
+    }
+};
+
 constexpr void field(Out& o, const Field& f) {
-    o.put("        (");
-    o.text(f.name);
-    o.put(", ");
-    o.number(f.offset);
-    o.put(", ");
-    o.number(f.width);
-    o.put(", ");
-    o.text(kindName(f.kind));
-    o.put(", ");
-    o.flag(f.isSigned);
-    o.put(", ");
-    o.number(f.entries);
-    o.put(", ");
-    o.text(f.count);
-    o.put(", ");
-    o.text(f.record != nullptr ? read::tableName(*f.record) : nullptr);
-    o.put(", ");
+    o.put("        ");
+    Entry e{o};
+    e.key("name").o.text(f.name);
+    e.key("offset").o.number(f.offset);
+    e.key("slot").o.number(read::slot(f));
+    e.key("width").o.number(f.width);
+    e.key("kind").o.text(kindName(f.kind));
+    e.key("signed").o.flag(f.isSigned);
+    e.key("entries").o.number(f.entries);
+    e.key("count").o.text(f.count);
+    e.key("record").o.text(f.record != nullptr ? read::tableName(*f.record) : nullptr);
+    e.key("arms");
     if (f.arms == nullptr) {
         o.put("None");
     } else {
@@ -173,13 +184,10 @@ constexpr void field(Out& o, const Field& f) {
         }
         o.put(")");
     }
-    o.put(", ");
-    o.text(f.selector);
-    o.put(", ");
-    o.text(read::heldAs(f));
-    o.put(", ");
-    o.flag(f.byRole);
-    o.put("),\n");
+    e.key("selector").o.text(f.selector);
+    e.key("held").o.text(read::heldAs(f));
+    e.key("by_role").o.flag(f.byRole);
+    o.put("},\n");
 }
 
 constexpr void emit(Out& o) {
@@ -202,10 +210,8 @@ constexpr void emit(Out& o) {
         o.put(", ");
     }
     o.put(")\n# Bytes of a ruvo_vec or ruvo_string slot in a record.\nSLOT_SIZE = ");
-    o.number(sizeof(hardware::ruvo_vec<uint32_t>));
-    o.put("\nFIELD = ('name', 'offset', 'width', 'kind', 'signed', 'entries', 'count', "
-          "'record', 'arms', 'selector', 'held', 'by_role')\n"
-          "# name: (size, uuid, fields)\nTABLES = {\n");
+    o.number(fields::build::kHeldSlot);
+    o.put("\n# name: (size, uuid, fields); an arm is (number, name, table)\nTABLES = {\n");
     const TableSet set = allTables();
     for (size_t i = 0; i < set.size; ++i) {
         const Table& t = *set.tables[i];

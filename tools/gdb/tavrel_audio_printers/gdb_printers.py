@@ -78,7 +78,7 @@ class RuvoStringPrinter:
     def to_string(self):
         mem = _memory()
         slot = _bytes(self.val, records.tables.SLOT_SIZE)
-        return records.held_text(mem, "string", slot)
+        return records.held_text(mem, slot)
 
 
 def _items(address, item_type, count, limit):
@@ -122,9 +122,7 @@ class RuvoVecPrinter(_Sequence):
     def decode(self):
         mem = _memory()
         slot = _bytes(self.val, records.tables.SLOT_SIZE)
-        field = records.Field("", 0, 0, "Number", False, 1, None, None, None, None, "vector",
-                              False)
-        held = records.Held(mem, field, slot, 0)
+        held = records.held_slot(mem, "vector", slot)
         item_type = self.val.type.strip_typedefs().template_argument(0)
         return held.address, held.count, item_type, "ruvo_vec<%s> of length %d" % (item_type, held.count)
 

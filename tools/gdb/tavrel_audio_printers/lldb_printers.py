@@ -61,7 +61,7 @@ def record_summary(valobj):
 @_guarded
 def string_summary(valobj):
     mem = _memory(valobj)
-    return records.held_text(mem, "string", _bytes(valobj, mem, records.tables.SLOT_SIZE))
+    return records.held_text(mem, _bytes(valobj, mem, records.tables.SLOT_SIZE))
 
 
 def _items(valobj, address, item_type, count):
@@ -90,8 +90,7 @@ def _shown(item):
 def vec_summary(valobj):
     mem = _memory(valobj)
     slot = _bytes(valobj, mem, records.tables.SLOT_SIZE)
-    field = records.Field("", 0, 0, "Number", False, 1, None, None, None, None, "vector", False)
-    held = records.Held(mem, field, slot, 0)
+    held = records.held_slot(mem, "vector", slot)
     item_type = valobj.GetType().GetCanonicalType().GetTemplateArgumentType(0)
     text = "ruvo_vec<%s> of length %d" % (item_type.GetName(), held.count)
     try:

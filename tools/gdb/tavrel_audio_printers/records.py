@@ -18,11 +18,11 @@ from . import tables
 
 UNREADABLE = "<unreadable>"
 
-Field = namedtuple("Field", tables.FIELD)
+Field = namedtuple("Field", next(iter(tables.TABLES.values()))[2][0])
 Table = namedtuple("Table", ("name", "size", "uuid", "fields"))
 
 TABLES = {
-    name: Table(name, size, uuid, tuple(Field(*f) for f in fields))
+    name: Table(name, size, uuid, tuple(Field(**f) for f in fields))
     for name, (size, uuid, fields) in tables.TABLES.items()
 }
 
@@ -311,10 +311,15 @@ def text(mem, table, r):
     return w.text()
 
 
-def held_text(mem, held_kind, slot, width=1):
-    """A ruvo_string (held_kind "string") from its slot's bytes: its text."""
-    field = Field("", 0, width, "Chars", False, 1, None, None, None, None, held_kind, False)
-    held = Held(mem, field, slot, 0)
+def held_slot(mem, held_kind, slot):
+    """A ruvo_vec ("vector") or ruvo_string ("string") from its slot's bytes."""
+    field = Field(**dict({key: None for key in Field._fields}, held=held_kind))
+    return Held(mem, field, slot, 0)
+
+
+def held_text(mem, slot):
+    """A ruvo_string from its slot's bytes: its text, quoted."""
+    held = held_slot(mem, "string", slot)
     try:
         return quoted(held.read(mem, 1)) + ("..." if held.rest else "")
     except Unreadable:
