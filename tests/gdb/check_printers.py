@@ -340,9 +340,12 @@ def main():
     load = ["source " + a.hook]
 
     if a.mode == "live":
-        output = run_gdb(gdb, load + stop + ["run " + oracle_path] + prints(_EXTRA, oracle_path),
-                         work, [a.program])
-        check_records(output, read_oracle(oracle_path))
+        # A value with no address (a convenience variable's copy) too.
+        output = run_gdb(gdb, load + stop + ["run " + oracle_path, "set $copy = gDevicePort"] +
+                         prints(_EXTRA + ["$copy"], oracle_path), work, [a.program])
+        oracle = read_oracle(oracle_path)
+        check_records(output, oracle)
+        compare("$copy", sections(output, _PRINTED).get("$copy", ""), oracle["gDevicePort"])
     elif a.mode == "garbage":
         output = run_gdb(gdb, load + stop + ["run " + oracle_path] +
                          prints(n for n, _ in _GARBAGE), work, [a.program])
