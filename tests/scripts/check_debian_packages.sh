@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# Checks the Debian packages that dpkg-buildpackage made (README, "Debian
+# packages"), natively and for armhf, all in one folder.
+#
+#   check_debian_packages.sh CHECK FOLDER [SECOND_FOLDER]
+#
+#   lintian       no error or warning on any package, and none of lintian's
+#                 hardening tags on any binary
+#   shlibdeps     a consumer built against each architecture's -dev package
+#                 gets "libtavrel...util2 (>= 2.0.0)" from dpkg-shlibdeps
+#   libc6         the armhf runtime's libc6 minimum is the highest GLIBC_
+#                 version its binaries need (needs the real libc6:armhf)
+#   coinstall     both architectures' runtime, -dev and -dbgsym packages and
+#                 armhf's tools in one dpkg root with the real C and C++
+#                 runtime packages of both; the armhf tool from that root runs
+#                 under qemu-arm, and gdb-multiarch finds its source lines
+#                 through its -dbgsym package (needs root)
+#   reproducible  SECOND_FOLDER, from a build in another folder under
+#                 another umask, holds the same packages, byte for byte
+#   all           each of them in turn
+#
+# A check that lacks what it needs says so and exits 77 (CTest's skip); `all`
+# goes on with the others and fails if any fails, or with
+# TAVREL_AUDIO_UTIL_NO_SKIP=1 (CI, which has everything) if any skips.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+project=$(cd "$here/../.." && pwd)
+check=${1:?usage: $0 CHECK FOLDER [SECOND_FOLDER]}
+folder=${2:-}
+second=${3:-}
+# The real libc6, libgcc-s1, gcc-12-base and libstdc++6 packages of both
+# architectures, as scripts/install-deps downloads them.
+cache=${TAVREL_AUDIO_UTIL_DEB_CACHE:-/var/cache/tavrel-audio-util/debs}
+
+runtime=libtavrel.hardware.audio.common-2.0-util2
+dev=libtavrel.hardware.audio.common-2.0-util-dev
+tools=tavrel.hardware.audio.common-2.0-util-tools
+native=$(dpkg --print-architecture)
+
+skip() { echo "SKIP $check: $*"; exit 77; }
+fail() { echo "FAIL $check: $*" >&2; exit 1; }
+# The package file of PACKAGE for ARCH in the folder, or nothing.
+deb() { compgen -G "$folder/$1_*_$2.deb" | head -n 1 || true; }
+
+work=$(mktemp -d)
+[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+
+need_packages() {
+    [ -n "$folder" ] && [ -n "$(deb $runtime "$native")" ] ||
+        skip "no $native packages in '${folder}' (make them with dpkg-buildpackage -b -us -uc)"
+}
+need_armhf() {
+    [ -n "$(deb $runtime armhf)" ] ||
+        skip "no armhf packages in $folder (dpkg-buildpackage -a armhf -Pcross,nocheck -b -us -uc)"
+}
+
+check_lintian() {
+    need_packages
+    command -v lintian >/dev/null || skip "lintian is not installed"
+    local debs=("$folder"/*.deb)
+    lintian --fail-on error,warning "${debs[@]}" || fail "lintian reports errors or warnings"
+    # Debian's hardening, which lintian reports only as information.
+    local out
+    out=$(lintian --tags hardening-no-bindnow,hardening-no-relro,hardening-no-fortify-functions,hardening-no-pie "${debs[@]}")
+    [ -z "$out" ] || fail "binaries built without Debian's hardening:"$'\n'"$out"
+    echo "lintian: no error, warning or hardening tag in ${#debs[@]} packages"
+}
+
+# The consumer of tests/consumer, built by the -dev package's pkg-config
+# file against ARCH's runtime and -dev packages unpacked into a scratch root,
+# then judged by dpkg-shlibdeps with the runtime's symbols file.
+consumer_depends() {
+    local arch=$1 cxx=$2 triple=$3
+    local root=$work/$arch/root tree=$work/$arch/runtime
+    mkdir -p "$work/$arch"
+    dpkg-deb --extract "$(deb $runtime "$arch")" "$root"
+    dpkg-deb --extract "$(deb $dev "$arch")" "$root"
+    dpkg-deb --raw-extract "$(deb $runtime "$arch")" "$tree"
+    local flags
+    flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/$triple/pkgconfig \
+        pkg-config --cflags --libs tavrel-audio-common-util)
+    local bin=$work/$arch/debian/consumer/usr/bin
+    mkdir -p "$bin"
+    # shellcheck disable=SC2086 # the flags are words
+    "$cxx" -std=c++17 "$project/tests/consumer/main.cpp" $flags -o "$bin/consumer"
+    touch "$work/$arch/debian/control"
+    (cd "$work/$arch" && dpkg-architecture -a"$arch" -f -c \
+        env CC="${cxx%++}cc" dpkg-shlibdeps -O -S"$tree" -e debian/consumer/usr/bin/consumer 2>/dev/null)
+}
+
+check_shlibdeps() {
+    need_packages
+    local out want="$runtime (>= 2.0.0)"
+    out=$(consumer_depends "$native" g++ "$(dpkg-architecture -qDEB_HOST_MULTIARCH)")
+    [[ "$out" == *"$want"* ]] || fail "$native consumer: $out"
+    echo "$native consumer: $out"
+    need_armhf
+    command -v arm-linux-gnueabihf-g++ >/dev/null || skip "no arm-linux-gnueabihf-g++ for the armhf consumer"
+    out=$(consumer_depends armhf arm-linux-gnueabihf-g++ arm-linux-gnueabihf)
+    [[ "$out" == *"$want"* ]] || fail "armhf consumer: $out"
+    echo "armhf consumer: $out"
+}
+
+check_libc6() {
+    need_packages
+    need_armhf
+    dpkg-query -W -f='${Status}' libc6:armhf 2>/dev/null | grep -q 'ok installed' ||
+        skip "libc6:armhf is not installed (dpkg --add-architecture armhf; scripts/install-deps all)"
+    local tree=$work/armhf-runtime
+    dpkg-deb --extract "$(deb $runtime armhf)" "$tree"
+    local need
+    need=$(find "$tree" -type f -name '*.so.*' -exec readelf --version-info --wide {} + |
+        sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -uV | tail -n 1)
+    [ -n "$need" ] || fail "the armhf libraries name no GLIBC_ version"
+    local depends
+    depends=$(dpkg-deb --field "$(deb $runtime armhf)" Depends)
+    [[ ", $depends," == *", libc6 (>= $need),"* ]] ||
+        fail "the armhf runtime's binaries need GLIBC_$need, its package says: $depends"
+    echo "armhf runtime: needs GLIBC_$need, depends on libc6 (>= $need)"
+}
+
+# Runs a command in a mount namespace of its own, the machine's /etc, /usr
+# and dpkg database read-only in it.
+in_read_only_system() {
+    unshare --mount --propagation private sh -e -c '
+        for d in /etc /usr /var/lib/dpkg /var/cache; do
+            mount --bind "$d" "$d"
+            mount -o remount,bind,ro "$d"
+        done
+        exec "$@"' in_read_only_system "$@"
+}
+
+check_coinstall() {
+    need_packages
+    need_armhf
+    [ "$(id -u)" -eq 0 ] || skip "installs into a dpkg root from a mount namespace of its own, which needs root"
+    command -v unshare >/dev/null || skip "no unshare (util-linux)"
+    local base=() pkg a f
+    for a in "$native" armhf; do
+        for pkg in gcc-12-base libgcc-s1 libc6 libstdc++6; do
+            f=$(compgen -G "$cache/${pkg}_*_$a.deb" | sort -V | tail -n 1 || true)
+            [ -n "$f" ] || skip "no $pkg:$a package in $cache (scripts/install-deps all downloads them)"
+            base+=("$f")
+        done
+    done
+    local ours=()
+    for a in "$native" armhf; do
+        for pkg in $runtime $dev $runtime-dbgsym; do
+            f=$(deb "$pkg" "$a")
+            [ -n "$f" ] || fail "no $pkg for $a in $folder"
+            ours+=("$f")
+        done
+    done
+    local armhf_tools=("$(deb $tools armhf)" "$(deb $tools-dbgsym armhf)")
+    local root=$work/root
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+    touch "$root/var/lib/dpkg/status"
+    # The C library's scripts ask debconf, which reads its settings and keeps
+    # its answers under DPKG_ROOT.
+    mkdir -p "$root/etc" "$root/var/cache/debconf"
+    cp /etc/debconf.conf "$root/etc/"
+    export DEBIAN_FRONTEND=noninteractive
+    # Maintainer scripts run outside the root, which holds no shell; the C
+    # library's write under DPKG_ROOT only. The machine's own folders are
+    # read-only meanwhile, so that nothing can slip out of the root.
+    local dpkg=(in_read_only_system dpkg --root="$root" --force-script-chrootless --force-bad-path)
+    "${dpkg[@]}" --add-architecture armhf
+    "${dpkg[@]}" --install "${base[@]}" > "$work/base.log" 2>&1 ||
+        { cat "$work/base.log"; fail "the C and C++ runtime packages do not install into a scratch root"; }
+    "${dpkg[@]}" --install "${ours[@]}" "${armhf_tools[@]}" > "$work/ours.log" 2>&1 ||
+        { cat "$work/ours.log"; fail "the packages do not install side by side"; }
+    local status
+    status=$(dpkg-query --root="$root" --show --showformat='${Package}:${Architecture} ${db:Status-Abbrev}\n')
+    for f in "${base[@]}" "${ours[@]}" "${armhf_tools[@]}"; do
+        pkg=$(dpkg-deb --showformat='${Package}:${Architecture}' --show "$f")
+        grep -qx "$pkg ii " <<<"$status" || fail "$pkg is not installed:"$'\n'"$status"
+    done
+    [ -z "$(dpkg --root="$root" --audit)" ] || fail "dpkg --audit: $(dpkg --root="$root" --audit)"
+    echo "installed side by side:"$'\n'"$status"
+
+    command -v qemu-arm >/dev/null || skip "no qemu-arm (qemu-user) to run the armhf tool"
+    local out
+    out=$(qemu-arm -L "$root" "$root/usr/bin/tavrel-audio-records" --version) ||
+        fail "the armhf tool does not run from the root: $out"
+    [[ "$out" == "tavrel-audio-records "*" 2.0.0" ]] || fail "the armhf tool printed: $out"
+    echo "armhf tool from the root, under qemu-arm: $out"
+
+    command -v gdb-multiarch >/dev/null || skip "no gdb-multiarch to read the armhf tool's debug information"
+    out=$(gdb-multiarch -batch -nx \
+        -ex "set sysroot $root" -ex "set debug-file-directory $root/usr/lib/debug" \
+        -ex "file $root/usr/bin/tavrel-audio-records" -ex "directory $project" \
+        -ex "info line main" -ex "list main,+1" 2>&1)
+    grep -Eq '^Line [0-9]+ of "(\./)?tools/records/src/main\.cpp"' <<<"$out" ||
+        fail "gdb finds no line of main in the armhf tool:"$'\n'"$out"
+    grep -Eq '^[0-9]+[[:space:]].*main\(' <<<"$out" ||
+        fail "gdb lists no source of main:"$'\n'"$out"
+    echo "gdb-multiarch, through the -dbgsym package:"$'\n'"$out"
+}
+
+check_reproducible() {
+    need_packages
+    [ -n "$second" ] || skip "no second folder of packages to compare with"
+    local names others f differ=()
+    names=$(cd "$folder" && ls -- *.deb)
+    others=$(cd "$second" && ls -- *.deb)
+    # The second build may leave out armhf: the folders hold the same
+    # packages of every architecture the second has.
+    for f in $others; do
+        cmp -s "$folder/$f" "$second/$f" || differ+=("$f")
+    done
+    for f in $names; do
+        case "$f" in *_"$native".deb) [ -e "$second/$f" ] || differ+=("$f (missing)") ;; esac
+    done
+    [ ${#differ[@]} -eq 0 ] || fail "not byte-identical between $folder and $second: ${differ[*]}"
+    echo "byte-identical in $folder and $second:"$'\n'"$others"
+}
+
+case "$check" in
+    lintian | shlibdeps | libc6 | coinstall | reproducible) "check_$check" ;;
+    all)
+        failed=()
+        for c in lintian shlibdeps libc6 coinstall reproducible; do
+            printf '\n--- %s\n' "$c"
+            rc=0
+            "$0" "$c" "$folder" "$second" || rc=$?
+            case $rc in
+                0) ;;
+                77) [ -z "${TAVREL_AUDIO_UTIL_NO_SKIP:-}" ] || failed+=("$c (skipped)") ;;
+                *) failed+=("$c") ;;
+            esac
+        done
+        [ ${#failed[@]} -eq 0 ] || { echo "failed: ${failed[*]}" >&2; exit 1; }
+        ;;
+    *) echo "unknown check $check" >&2; exit 2 ;;
+esac
