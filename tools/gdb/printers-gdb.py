@@ -12,6 +12,13 @@ _here = os.path.dirname(os.path.realpath(__file__))
 if _here not in sys.path:
     sys.path.insert(0, _here)
 
-from tavrel_audio_printers import gdb_printers  # noqa: E402
+# Installed, the module's folder belongs to the package manager: no
+# __pycache__ is written into it.
+_bytecode = sys.dont_write_bytecode
+sys.dont_write_bytecode = True
+try:
+    from tavrel_audio_printers import gdb_printers  # noqa: E402
+finally:
+    sys.dont_write_bytecode = _bytecode
 
 gdb_printers.register(gdb.current_objfile())
