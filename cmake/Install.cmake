@@ -3,7 +3,9 @@
 # one that includes this project with add_subdirectory or FetchContent: a
 # program linked to them does not start without them. With
 # TAVREL_AUDIO_UTIL_INSTALL, also the headers, the unversioned links, a CMake
-# package and a pkg-config file (component `dev`).
+# package and a pkg-config file (component `dev`), and the debugger printers
+# where gdb loads them by itself (component `gdb`, tools/gdb/Printers.cmake).
+include(${PROJECT_SOURCE_DIR}/tools/gdb/Printers.cmake)
 if(NOT TAVREL_AUDIO_UTIL_INSTALL)
     install(TARGETS audio_common_util ruvo_runtime
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_SKIP)

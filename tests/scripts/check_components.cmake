@@ -8,7 +8,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake)
 #    component  every file it installs, relative to the prefix
 set(_components
     "runtime    ${LIBDIR}/lib[^/]+\\.so\\.[0-9.]+"
-    "dev        include/.+|${LIBDIR}/(lib[^/]+\\.so|cmake/.+|pkgconfig/[^/]+\\.pc)")
+    "dev        include/.+|${LIBDIR}/(lib[^/]+\\.so|cmake/.+|pkgconfig/[^/]+\\.pc)"
+    "gdb        share/gdb/auto-load/.+/${LIBDIR}/(lib[^/]+\\.so\\.[0-9.]+-gdb\\.py|tavrel_audio_printers/[a-z_]+\\.py)")
 if(TOOLS)
     list(APPEND _components "tools      bin/[^/]+|share/man/man1/[^/]+\\.1\\.gz|share/bash-completion/completions/[^/]+")
 endif()

@@ -18,6 +18,9 @@
 #                 through its -dbgsym package (needs root)
 #   reproducible  SECOND_FOLDER, from a build in another folder under
 #                 another umask, holds the same packages, byte for byte
+#   printers      each runtime package holds the gdb printers where gdb
+#                 looks for its library's hook, and the printers of the
+#                 native and the armhf package are the same bytes
 #   all           each of them in turn
 #
 # A check that lacks what it needs says so and exits 77 (CTest's skip); `all`
@@ -204,6 +207,25 @@ check_coinstall() {
     echo "gdb-multiarch, through the -dbgsym package:"$'\n'"$out"
 }
 
+check_printers() {
+    need_packages
+    need_armhf
+    local a root ma lib hooks
+    local folders=()
+    for a in "$native" armhf; do
+        root=$work/printers-$a
+        dpkg-deb -x "$(deb $runtime "$a")" "$root"
+        ma=$(dpkg-architecture -a"$a" -qDEB_HOST_MULTIARCH 2>/dev/null)
+        lib=$(cd "$root/usr/lib/$ma" && ls -- libtavrel.hardware.audio.common@2.0-util.so.*.*.*)
+        hooks=$root/usr/share/gdb/auto-load/usr/lib/$ma
+        [ -f "$hooks/$lib-gdb.py" ] || fail "$a: no $hooks/$lib-gdb.py beside /usr/lib/$ma/$lib"
+        [ -f "$hooks/tavrel_audio_printers/tables.py" ] || fail "$a: no printers' module in $hooks"
+        folders+=("$hooks")
+    done
+    diff -r "${folders[@]}" || fail "the printers differ between $native and armhf"
+    echo "printers in both runtime packages, the same bytes:"$'\n'"$(cd "${folders[0]}" && find . -type f | sort)"
+}
+
 check_reproducible() {
     need_packages
     [ -n "$second" ] || skip "no second folder of packages to compare with"
@@ -223,10 +245,10 @@ check_reproducible() {
 }
 
 case "$check" in
-    lintian | shlibdeps | libc6 | coinstall | reproducible) "check_$check" ;;
+    lintian | shlibdeps | libc6 | coinstall | reproducible | printers) "check_$check" ;;
     all)
         failed=()
-        for c in lintian shlibdeps libc6 coinstall reproducible; do
+        for c in lintian shlibdeps libc6 coinstall reproducible printers; do
             printf '\n--- %s\n' "$c"
             rc=0
             "$0" "$c" "$folder" "$second" || rc=$?

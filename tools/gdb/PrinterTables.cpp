@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: Apache-2.0
+// The debugger printers' data module (tavrel_audio_printers/tables.py),
+// written by the compiler from the records' field tables
+// (include/tavrel/audio/detail/RecordFields.h) as a constant in a section of
+// its own. The build copies that section's bytes out of this object file
+// (objcopy -O binary --only-section): no program runs, so a cross build needs
+// nothing but its toolchain, and the text holds no address, so the module is
+// the same on every target.
+//
+// Each table becomes one entry of TABLES, its fields in the table's order;
+// the rules the printers need beside the tables (which type selects which
+// extension arm, which roles carry `purpose`, the names of roles and types)
+// are evaluated here from their one definition too.
+#include <cstddef>
+#include <cstdint>
+
+#include "include/tavrel/audio/detail/RecordFields.h"
+
+namespace tavrel::detail::printers {
+
+using fields::Arm;
+using fields::Field;
+using fields::Kind;
+using fields::Table;
+
+// --- What this file reads of a table, in one place.
+namespace read {
+constexpr const char* tableName(const Table& t) { return t.name; }
+constexpr size_t tableSize(const Table& t) { return t.size; }
+constexpr bool isUuid(const Table& t) { return t.uuid; }
+constexpr size_t fieldCount(const Table& t) { return t.fieldCount; }
+constexpr const Field& fieldAt(const Table& t, size_t i) { return t.fields[i]; }
+// The bytes of its record a field occupies.
+constexpr size_t slot(const Field& f) { return f.slot; }
+// "vector", "string" or null: where an interface field's entries live.
+constexpr const char* heldAs(const Field& f) {
+    if (f.held == nullptr) return nullptr;
+    return f.held == &fields::build::heldString ? "string" : "vector";
+}
+}  // namespace read
+
+constexpr const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::Number: return "Number";
+        case Kind::Hex: return "Hex";
+        case Kind::Role: return "Role";
+        case Kind::Type: return "Type";
+        case Kind::Count: return "Count";
+        case Kind::Name: return "Name";
+        case Kind::Chars: return "Chars";
+        case Kind::Padding: return "Padding";
+        case Kind::Record: return "Record";
+        case Kind::Union: return "Union";
+    }
+    return nullptr;  // a kind added without a name here stops the build below
+}
+
+// Text written into `buffer` when it has one, only counted when it has not.
+struct Out {
+    char* buffer;
+    size_t capacity;
+    size_t size = 0;
+
+    constexpr void put(char c) {
+        if (buffer != nullptr && size < capacity) buffer[size] = c;
+        ++size;
+    }
+    constexpr void put(const char* s) {
+        while (*s != '\0') put(*s++);
+    }
+    constexpr void number(uint64_t v) {
+        char digits[20] = {};
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (n > 0) put(digits[--n]);
+    }
+    // A Python string literal; the names are identifiers.
+    constexpr void text(const char* s) {
+        if (s == nullptr) return put("None");
+        put('\'');
+        put(s);
+        put('\'');
+    }
+    constexpr void flag(bool b) { put(b ? "True" : "False"); }
+};
+
+// Every table reachable from the records' own, each once, nested ones after
+// the record that names them.
+struct TableSet {
+    const Table* tables[64] = {};
+    size_t size = 0;
+
+    constexpr bool has(const Table* t) const {
+        for (size_t i = 0; i < size; ++i)
+            if (tables[i] == t) return true;
+        return false;
+    }
+    constexpr void add(const Table* t) {
+        if (t == nullptr || has(t)) return;
+        tables[size++] = t;
+        for (size_t i = 0; i < read::fieldCount(*t); ++i) {
+            const Field& f = read::fieldAt(*t, i);
+            add(f.record);
+            if (f.arms != nullptr)
+                for (const Arm* arm = f.arms; arm->name != nullptr; ++arm) add(arm->table);
+        }
+    }
+};
+
+constexpr TableSet allTables() {
+    TableSet set;
+    for (const Table* t : {&fields::legacy::kUuid, &fields::legacy::kOffload,
+                           &fields::legacy::kConfig, &fields::legacy::kGain,
+                           &fields::legacy::kGainConfig, &fields::legacy::kPortConfig,
+                           &fields::legacy::kPort, &fields::iface::kUuid, &fields::iface::kOffload,
+                           &fields::iface::kConfig, &fields::iface::kGain,
+                           &fields::iface::kGainConfig, &fields::iface::kPortConfig,
+                           &fields::iface::kPort})
+        set.add(t);
+    return set;
+}
+
+constexpr void symbols(Out& o, const char* name, const fields::Symbol* s) {
+    o.put(name);
+    o.put(" = {");
+    for (; s->name != nullptr; ++s) {
+        o.number(s->value);
+        o.put(": ");
+        o.text(s->name);
+        o.put(s[1].name != nullptr ? ", " : "");
+    }
+    o.put("}\n");
+}
+
+// The selector and role values the rules are evaluated over; every value
+// above them selects no arm and carries no purpose (checked below).
+constexpr uint32_t kRuleValues = 256;
+static_assert(portArmOf(kRuleValues) == PortArm::None && portArmOf(~0u) == PortArm::None &&
+                  !carriesPurpose(kRuleValues) && !carriesPurpose(~0u),
+              "a rule holds for a value the printers' module does not list");
+
+// One field as a dict: each key beside its value, so that the keys are
+// stated once.
+struct Entry {
+    Out& o;
+    bool first = true;
+    constexpr Entry& key(const char* k) {
+        o.put(first ? "{'" : ", '");
+        first = false;
+        o.put(k);
+        o.put("': ");
+        return *this;
+    }
+};
+
+constexpr void field(Out& o, const Field& f) {
+    o.put("        ");
+    Entry e{o};
+    e.key("name").o.text(f.name);
+    e.key("offset").o.number(f.offset);
+    e.key("slot").o.number(read::slot(f));
+    e.key("width").o.number(f.width);
+    e.key("kind").o.text(kindName(f.kind));
+    e.key("signed").o.flag(f.isSigned);
+    e.key("entries").o.number(f.entries);
+    e.key("count").o.text(f.count);
+    e.key("record").o.text(f.record != nullptr ? read::tableName(*f.record) : nullptr);
+    e.key("arms");
+    if (f.arms == nullptr) {
+        o.put("None");
+    } else {
+        o.put("(");
+        for (const Arm* arm = f.arms; arm->name != nullptr; ++arm) {
+            o.put("(");
+            o.number(static_cast<uint64_t>(arm->arm));
+            o.put(", ");
+            o.text(arm->name);
+            o.put(", ");
+            o.text(read::tableName(*arm->table));
+            o.put("), ");
+        }
+        o.put(")");
+    }
+    e.key("selector").o.text(f.selector);
+    e.key("held").o.text(read::heldAs(f));
+    e.key("by_role").o.flag(f.byRole);
+    o.put("},\n");
+}
+
+constexpr void emit(Out& o) {
+    o.put("# SPDX-License-Identifier: Apache-2.0\n"
+          "# Written by the build from the records' field tables; not to be edited.\n");
+    symbols(o, "ROLE_NAMES", fields::kRoleSymbols);
+    symbols(o, "TYPE_NAMES", fields::kTypeSymbols);
+    o.put("# The extension arm (its number in an arm entry) each type value selects.\nARM_OF_TYPE = {");
+    for (uint32_t v = 0; v < kRuleValues; ++v) {
+        if (portArmOf(v) == PortArm::None) continue;
+        o.number(v);
+        o.put(": ");
+        o.number(static_cast<uint64_t>(portArmOf(v)));
+        o.put(", ");
+    }
+    o.put("}\n# The roles under which a byRole field means something.\nPURPOSE_ROLES = (");
+    for (uint32_t v = 0; v < kRuleValues; ++v) {
+        if (!carriesPurpose(v)) continue;
+        o.number(v);
+        o.put(", ");
+    }
+    o.put(")\n# Bytes of a ruvo_vec or ruvo_string slot in a record.\nSLOT_SIZE = ");
+    o.number(fields::build::kHeldSlot);
+    o.put("\n# name: (size, uuid, fields); an arm is (number, name, table)\nTABLES = {\n");
+    const TableSet set = allTables();
+    for (size_t i = 0; i < set.size; ++i) {
+        const Table& t = *set.tables[i];
+        o.put("    ");
+        o.text(read::tableName(t));
+        o.put(": (");
+        o.number(read::tableSize(t));
+        o.put(", ");
+        o.flag(read::isUuid(t));
+        o.put(", (\n");
+        for (size_t k = 0; k < read::fieldCount(t); ++k) field(o, read::fieldAt(t, k));
+        o.put("    )),\n");
+    }
+    o.put("}\n");
+}
+
+constexpr bool kindsNamed() {
+    const TableSet set = allTables();
+    for (size_t i = 0; i < set.size; ++i)
+        for (size_t k = 0; k < read::fieldCount(*set.tables[i]); ++k)
+            if (kindName(read::fieldAt(*set.tables[i], k).kind) == nullptr) return false;
+    return true;
+}
+static_assert(kindsNamed(), "a field kind has no name in the printers' module");
+
+constexpr size_t kLength = [] {
+    Out o{nullptr, 0};
+    emit(o);
+    return o.size;
+}();
+
+struct Text {
+    char bytes[kLength];
+};
+
+constexpr Text render() {
+    Text t{};
+    Out o{t.bytes, kLength};
+    emit(o);
+    return t;
+}
+
+// The module's bytes, without a terminating zero.
+[[gnu::section(".tavrel_printer_tables"), gnu::used]] constexpr Text kModule = render();
+
+}  // namespace tavrel::detail::printers
