@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
           concat({Bytes{3, 0x83, 0, 2, 1}, bytesOf(speaker(40, 17, false))}));
     // Ports to the legacy form: the contents read round and round, then
     // from the end the role and type choices, the name length and shape
-    // (bit 0: borrowed), and the four list lengths (high bit: borrowed).
+    // (bit 0: borrowed; see ConversionFuzz.cpp), and the four list lengths
+    // (high bit: borrowed).
     for (uint8_t type = 0; type < 5; ++type)
         write("port_to_hal", "type" + std::to_string(type),
               concat({bytesOf(counting<audio_port>(1)), fromEnd({uint8_t(type % 4), type, 7, 0, 3, 1, 2, 1})}));
@@ -153,18 +154,39 @@ int main(int argc, char** argv) {
     write("port_to_hal", "laid-out",
           concat({bytesOf(counting<audio_port>(9)),
                   fromEnd({2, 2, 3, 3, 0x80 | 3, 40, 0, 0x80 | 2})}));
+    // A borrowed name given a size past 32 bits (shape bits 0 and 2; on
+    // 64-bit targets), of which the legacy name takes 127 bytes.
+    write("port_to_hal", "wide-borrowed",
+          concat({bytesOf(counting<audio_port>(13)), fromEnd({1, 2, 20, 5, 3, 1, 2, 1})}));
     write("port_to_hal", "laid-out-owned-name",
           concat({bytesOf(counting<audio_port>(11)), fromEnd({1, 1, 130, 2, 5, 0x80 | 1, 33, 17})}));
 
-    // Registry steps, read from the end: operation, then its operands (see
-    // EffectMapFuzz.cpp); a batch of 1,500 handles first, or two of 20,000.
-    Bytes steps = {4, 0x05, 0xDB, 0};
+    // Registry steps, read from the end: the size class (below 252 small),
+    // then operation and its operands (see EffectMapFuzz.cpp); a batch of
+    // 200 handles first, or two of 20,000 in the large class.
+    Bytes steps = {0, 4, 0x3F, 0};
     for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 5), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
     write("effect_map", "mixed", fromEnd(steps));
+    // Small maps emptied and grown again, across the storage's shrinks.
+    Bytes drain = {0, 4, 0x3F, 0, 4, 0x3F, 1, 4, 0x3F, 2};
+    for (uint8_t i = 0; i < 200; ++i) drain.insert(drain.end(), {2, uint8_t(i % 9)});
+    drain.insert(drain.end(), {4, 0x3F, 1});
+    write("effect_map", "drain-and-refill", fromEnd(drain));
     // Two batches of 20,000 handles, past the size where the search halves.
-    Bytes large = {4, 0x4E, 0x1F, 0, 4, 0x4E, 0x1F, 3};
-    for (uint8_t i = 0; i < 64; ++i) large.insert(large.end(), {uint8_t(i % 5), uint8_t(i * 13), uint8_t(i % 7), 2, 0});
+    Bytes large = {0xFF, 4, 0x4E, 0x1F, 0, 4, 0x4E, 0x1F, 3};
+    for (uint8_t i = 0; i < 12; ++i) large.insert(large.end(), {uint8_t(i % 5), uint8_t(i * 13), uint8_t(i % 7), 2, 0});
     write("effect_map", "past-halving", fromEnd(large));
+
+    // Storage steps, read from the end (see StorageFuzz.cpp): a run of 1,000
+    // appends, then blocks removed from the middle and the end, single
+    // items, and runs again.
+    Bytes storage = {1, 0x01, 0xF3};
+    for (uint8_t i = 0; i < 24; ++i) {
+        storage.insert(storage.end(), {2, uint8_t(i * 37), uint8_t(i % 5), 3});
+        storage.insert(storage.end(), {0, uint8_t(i), uint8_t(i * 3), uint8_t(i & 1)});
+        if (i % 6 == 5) storage.insert(storage.end(), {1, 0x00, uint8_t(40 * i)});
+    }
+    write("storage", "runs-and-blocks", fromEnd(storage));
 
     // Containers, read from the end: the outside contents, then steps of
     // operation, two slots and operands.
