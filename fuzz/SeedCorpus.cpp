@@ -161,21 +161,29 @@ int main(int argc, char** argv) {
     write("port_to_hal", "laid-out-owned-name",
           concat({bytesOf(counting<audio_port>(11)), fromEnd({1, 1, 130, 2, 5, 0x80 | 1, 33, 17})}));
 
-    // Registry steps, read from the end: the size class (below 252 small),
-    // then operation and its operands (see EffectMapFuzz.cpp); a batch of
-    // 200 handles first, or two of 20,000 in the large class.
-    Bytes steps = {0, 4, 0x3F, 0};
+    // Registry steps, read from the end: operation, then its operands (see
+    // EffectMapFuzz.cpp); a batch of 64 handles first. An input whose bytes
+    // sum to 255 (modulo 256) may grow the map large; a byte at the start,
+    // which the steps never reach, sets the sum.
+    auto withSum = [](Bytes input, bool large) {
+        uint8_t sum = 0;
+        for (const uint8_t b : input) sum = static_cast<uint8_t>(sum + b);
+        if (large) input.insert(input.begin(), static_cast<uint8_t>(0xFF - sum));
+        if (!large && sum == 0xFF) input.insert(input.begin(), 1);
+        return input;
+    };
+    Bytes steps = {4, 0x3F, 0};
     for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 5), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
-    write("effect_map", "mixed", fromEnd(steps));
+    write("effect_map", "mixed", withSum(fromEnd(steps), false));
     // Small maps emptied and grown again, across the storage's shrinks.
-    Bytes drain = {0, 4, 0x3F, 0, 4, 0x3F, 1, 4, 0x3F, 2};
+    Bytes drain = {4, 0x3F, 0, 4, 0x3F, 1, 4, 0x3F, 2};
     for (uint8_t i = 0; i < 200; ++i) drain.insert(drain.end(), {2, uint8_t(i % 9)});
     drain.insert(drain.end(), {4, 0x3F, 1});
-    write("effect_map", "drain-and-refill", fromEnd(drain));
+    write("effect_map", "drain-and-refill", withSum(fromEnd(drain), false));
     // Two batches of 20,000 handles, past the size where the search halves.
-    Bytes large = {0xFF, 4, 0x4E, 0x1F, 0, 4, 0x4E, 0x1F, 3};
+    Bytes large = {4, 0x4E, 0x1F, 0, 4, 0x4E, 0x1F, 3};
     for (uint8_t i = 0; i < 12; ++i) large.insert(large.end(), {uint8_t(i % 5), uint8_t(i * 13), uint8_t(i % 7), 2, 0});
-    write("effect_map", "past-halving", fromEnd(large));
+    write("effect_map", "past-halving", withSum(fromEnd(large), true));
 
     // Storage steps, read from the end (see StorageFuzz.cpp): a run of 1,000
     // appends, then blocks removed from the middle and the end, single
