@@ -411,7 +411,8 @@ TEST(SortedVector, CapacityAfterEachRemovalFollowsTheRule) {
     size_t expected = v.capacity();
     size_t shrinks = 0;
     while (v.size() != 0) {
-        ASSERT_EQ(v.removeItemsAt(v.size() / 2, 1), static_cast<ptrdiff_t>(v.size() / 2));
+        const size_t middle = v.size() / 2;
+        ASSERT_EQ(v.removeItemsAt(middle, 1), static_cast<ptrdiff_t>(middle));
         const size_t next = capacityAfterRemoval(expected, v.size());
         shrinks += next != expected;
         expected = next;
