@@ -173,30 +173,6 @@ struct Outside {
     }
 };
 
-// Gives `list` its prior state, the entries from `cycle`, and returns what
-// must be released by the conversion (null when nothing owned is non-empty).
-template <typename T>
-const void* givePrior(ruvo_vec<T>* list, PriorList prior, Outside<T>* outside, ByteCycle& cycle) {
-    if (prior.borrowed) {
-        outside->buffer.resize(prior.count);
-        cycle.fill(outside->buffer.data(), prior.count * sizeof(T));
-        outside->before = outside->buffer;
-        list->setToExternal(outside->buffer.data(), prior.count);
-        return nullptr;
-    }
-    list->resize(prior.count);
-    cycle.fill(list->data(), prior.count * sizeof(T));
-    return prior.count != 0 ? list->data() : nullptr;
-}
-
-template <typename T, typename Legacy, size_t N>
-bool listConverted(const ruvo_vec<T>& list, const Legacy (&from)[N], uint32_t count) {
-    static_assert(sizeof(T) == sizeof(Legacy), "entries convert bytewise");
-    const uint32_t expected = std::min<uint32_t>(count, N);
-    return list.size() == expected && list.ownsBuffer() &&
-           (expected == 0 || std::memcmp(list.data(), from, expected * sizeof(T)) == 0);
-}
-
 // Writes the 16 bytes of a name or list slot as another runtime may lay them
 // out: the pointer, the 32-bit count, the owned byte and three padding bytes,
 // left as that runtime left them.
@@ -210,6 +186,43 @@ void layOut(Slot* slot, const void* data, uint32_t count, uint8_t owned, const u
     std::memcpy(bytes + 13, pad, sizeof(pad));
     static_assert(sizeof(Slot) == sizeof(bytes));
     std::memcpy(reinterpret_cast<uint8_t*>(slot), bytes, sizeof(bytes));
+}
+
+// The owned byte of a slot laid out by hand, any value from `cycle` that
+// gives the ownership wanted: for a string, owning is every byte but 0 and
+// the wide mark 0x80; for a vector, every byte but 0. A byte of the wrong
+// kind is moved to the next one of the right kind.
+uint8_t stringOwnedByte(uint8_t b, bool owns) { return owns ? ((b & 0x7f) == 0 ? b | 1 : b) : (b & 0x80); }
+uint8_t vectorOwnedByte(uint8_t b, bool owns) { return owns ? (b == 0 ? 1 : b) : 0; }
+
+// Gives `list` its prior state, the entries from `cycle`, and returns what
+// must be released by the conversion (null when nothing owned is non-empty).
+// The slot is then laid out again as another runtime may leave it: the same
+// buffer and count, an owned byte of the same meaning (any non-zero value
+// for an owned buffer) and padding from `cycle`.
+template <typename T>
+const void* givePrior(ruvo_vec<T>* list, PriorList prior, Outside<T>* outside, ByteCycle& cycle) {
+    if (prior.borrowed) {
+        outside->buffer.resize(prior.count);
+        cycle.fill(outside->buffer.data(), prior.count * sizeof(T));
+        outside->before = outside->buffer;
+        list->setToExternal(outside->buffer.data(), prior.count);
+    } else {
+        list->resize(prior.count);
+        cycle.fill(list->data(), prior.count * sizeof(T));
+    }
+    uint8_t pad[3];
+    cycle.fill(pad, sizeof(pad));
+    layOut(list, list->data(), list->size(), vectorOwnedByte(cycle.value<uint8_t>(), !prior.borrowed), pad);
+    return !prior.borrowed && prior.count != 0 ? list->data() : nullptr;
+}
+
+template <typename T, typename Legacy, size_t N>
+bool listConverted(const ruvo_vec<T>& list, const Legacy (&from)[N], uint32_t count) {
+    static_assert(sizeof(T) == sizeof(Legacy), "entries convert bytewise");
+    const uint32_t expected = std::min<uint32_t>(count, N);
+    return list.size() == expected && list.ownsBuffer() &&
+           (expected == 0 || std::memcmp(list.data(), from, expected * sizeof(T)) == 0);
 }
 
 // Input: one byte for each of the four lists' prior state, one for the prior
@@ -305,13 +318,6 @@ void giveList(ruvo_vec<T>* list, uint32_t count, bool borrowed, std::vector<T>* 
         cycle.fill(list->data(), count * sizeof(T));
     }
 }
-
-// The owned byte of a slot laid out by hand, any value from `cycle` that
-// gives the ownership wanted: for a string, owning is every byte but 0 and
-// the wide mark 0x80; for a vector, every byte but 0. A byte of the wrong
-// kind is moved to the next one of the right kind.
-uint8_t stringOwnedByte(uint8_t b, bool owns) { return owns ? ((b & 0x7f) == 0 ? b | 1 : b) : (b & 0x80); }
-uint8_t vectorOwnedByte(uint8_t b, bool owns) { return owns ? (b == 0 ? 1 : b) : 0; }
 
 // Gives `list` `count` entries from `cycle` in a slot laid out by hand: in a
 // buffer of exactly `count` entries the list owns (from new[], as its own
