@@ -133,11 +133,12 @@ int main(int argc, char** argv) {
 
     // Ports from the legacy form: the prior state of rates, masks, formats
     // and gains (high bit: borrowed; low bits: count) and of the name (1
-    // owned, 2 external), then the legacy port.
+    // owned, 2 external, 3 laid out by hand), then the legacy port.
     write("port_from_hal", "speaker", concat({Bytes{0, 0, 0, 0, 0}, bytesOf(speaker(3, 1, true))}));
     write("port_from_hal", "owned-prior", concat({Bytes{5, 40, 1, 3, 1}, bytesOf(speaker(3, 1, true))}));
     write("port_from_hal", "borrowed-prior",
           concat({Bytes{0x85, 0x82, 0x80, 0x83, 2}, bytesOf(speaker(2, 2, true))}));
+    write("port_from_hal", "laid-out-prior-name", concat({Bytes{2, 0x81, 0, 1, 3}, bytesOf(speaker(3, 1, true))}));
     write("port_from_hal", "overfull-unterminated",
           concat({Bytes{3, 0x83, 0, 2, 1}, bytesOf(speaker(40, 17, false))}));
     // Ports to the legacy form: the contents read round and round, then
