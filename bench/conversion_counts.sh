@@ -4,32 +4,57 @@
 # callgrind: each row runs twice, for 1,000 and 2,000 calls, and the
 # difference of the two totals over 1,000 is one call, start-up and exit
 # cancelled out. The `nothing` row is the call and loop alone; `net` is a
-# row's count less that.
+# row's count less that, and is what a target bounds.
 #
-#   bench/conversion_counts.sh [build dir] [row ...]
+#   bench/conversion_counts.sh [build dir] [--check] [row ...]
+#
+# With --check (and no rows given) only the rows with a target run, and the
+# exit status is 1 if one misses it.
 set -euo pipefail
-build=${1:-build/default}
-shift || true
+build=build/default
+check=0
+rows=()
+for arg in "$@"; do
+    case "$arg" in
+        --check) check=1 ;;
+        *) if [ -d "$arg" ]; then build=$arg; else rows+=("$arg"); fi ;;
+    esac
+done
 counts=$build/bench/conversion_counts
-[ -x "$counts" ] || { echo "no $counts: build the target conversion_counts first" >&2; exit 1; }
-if [ $# -eq 0 ]; then
-    mapfile -t rows < <("$counts" 2>&1 | sed -n 's/^  //p')
-else
-    rows=("$@")
+[ -x "$counts" ] || { echo "no $counts: build the target conversion_counts first" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
+
+# Targets, net instructions a call.
+declare -A target=([audioPortFromHal/full]=990)
+
+if [ ${#rows[@]} -eq 0 ]; then
+    if (( check )); then
+        rows=("${!target[@]}")
+    else
+        mapfile -t rows < <("$counts" 2>&1 | sed -n 's/^  //p')
+    fi
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 total() {  # row calls -> instructions of the whole run
     valgrind --tool=callgrind --callgrind-out-file="$work/out" "$counts" "$1" "$2" \
-        >/dev/null 2>"$work/log" || { cat "$work/log" >&2; exit 1; }
+        >/dev/null 2>"$work/log" || { cat "$work/log" >&2; exit 2; }
     sed -n 's/^summary: *//p' "$work/out"
 }
 perCall() { echo $(( ($(total "$1" 2000) - $(total "$1" 1000)) / 1000 )); }
 
 floor=$(perCall nothing)
-printf '%-40s %8s %8s\n' row instr net
+missed=0
+printf '%-40s %8s %8s %8s\n' row instr net target
 for row in "${rows[@]}"; do
     n=$(perCall "$row")
-    printf '%-40s %8d %8d\n' "$row" "$n" $(( n - floor ))
+    net=$(( n - floor ))
+    limit=${target[$row]:--}
+    verdict=
+    if [[ $limit != - ]]; then
+        if (( net <= limit )); then verdict=met; else verdict="NOT MET"; missed=1; fi
+    fi
+    printf '%-40s %8d %8d %8s %s\n' "$row" "$n" "$net" "$limit" "$verdict"
 done
+(( check == 0 || missed == 0 ))

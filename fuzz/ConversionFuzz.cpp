@@ -173,8 +173,33 @@ struct Outside {
     }
 };
 
+// Writes the 16 bytes of a name or list slot as another runtime may lay them
+// out: the pointer, the 32-bit count, the owned byte and three padding bytes,
+// left as that runtime left them.
+// REQUIRES: `*slot` owns nothing.
+template <typename Slot>
+void layOut(Slot* slot, const void* data, uint32_t count, uint8_t owned, const uint8_t (&pad)[3]) {
+    uint8_t bytes[16] = {};
+    std::memcpy(bytes, &data, sizeof(data));
+    std::memcpy(bytes + 8, &count, sizeof(count));
+    bytes[12] = owned;
+    std::memcpy(bytes + 13, pad, sizeof(pad));
+    static_assert(sizeof(Slot) == sizeof(bytes));
+    std::memcpy(reinterpret_cast<uint8_t*>(slot), bytes, sizeof(bytes));
+}
+
+// The owned byte of a slot laid out by hand, any value from `cycle` that
+// gives the ownership wanted: for a string, owning is every byte but 0 and
+// the wide mark 0x80; for a vector, every byte but 0. A byte of the wrong
+// kind is moved to the next one of the right kind.
+uint8_t stringOwnedByte(uint8_t b, bool owns) { return owns ? ((b & 0x7f) == 0 ? b | 1 : b) : (b & 0x80); }
+uint8_t vectorOwnedByte(uint8_t b, bool owns) { return owns ? (b == 0 ? 1 : b) : 0; }
+
 // Gives `list` its prior state, the entries from `cycle`, and returns what
 // must be released by the conversion (null when nothing owned is non-empty).
+// The slot is then laid out again as another runtime may leave it: the same
+// buffer and count, an owned byte of the same meaning (any non-zero value
+// for an owned buffer) and padding from `cycle`.
 template <typename T>
 const void* givePrior(ruvo_vec<T>* list, PriorList prior, Outside<T>* outside, ByteCycle& cycle) {
     if (prior.borrowed) {
@@ -182,11 +207,14 @@ const void* givePrior(ruvo_vec<T>* list, PriorList prior, Outside<T>* outside, B
         cycle.fill(outside->buffer.data(), prior.count * sizeof(T));
         outside->before = outside->buffer;
         list->setToExternal(outside->buffer.data(), prior.count);
-        return nullptr;
+    } else {
+        list->resize(prior.count);
+        cycle.fill(list->data(), prior.count * sizeof(T));
     }
-    list->resize(prior.count);
-    cycle.fill(list->data(), prior.count * sizeof(T));
-    return prior.count != 0 ? list->data() : nullptr;
+    uint8_t pad[3];
+    cycle.fill(pad, sizeof(pad));
+    layOut(list, list->data(), list->size(), vectorOwnedByte(cycle.value<uint8_t>(), !prior.borrowed), pad);
+    return !prior.borrowed && prior.count != 0 ? list->data() : nullptr;
 }
 
 template <typename T, typename Legacy, size_t N>
@@ -198,7 +226,8 @@ bool listConverted(const ruvo_vec<T>& list, const Legacy (&from)[N], uint32_t co
 }
 
 // Input: one byte for each of the four lists' prior state, one for the prior
-// name (0 empty, 1 owned, 2 external), then the legacy port.
+// name (modulo 4: 0 empty, 1 owned, 2 external, 3 laid out by hand with any
+// owned byte), then the legacy port.
 void portFromHal(const uint8_t* d, size_t n) {
     constexpr size_t kHeader = 5;
     uint8_t header[kHeader] = {};
@@ -216,8 +245,25 @@ void portFromHal(const uint8_t* d, size_t n) {
         owned[i] = givePrior(lists[i], priorList(header[i]), &outsideLists[i], cycle);
     owned[3] = givePrior(&to.gains, priorList(header[3]), &outsideGains, cycle);
     static const char kPriorName[] = "prior name";
-    if (header[4] % 3 == 1) to.name = kPriorName;
-    if (header[4] % 3 == 2) to.name.setToExternal(kPriorName, sizeof(kPriorName) - 1);
+    if (header[4] % 4 == 1) to.name = kPriorName;
+    if (header[4] % 4 == 2) to.name.setToExternal(kPriorName, sizeof(kPriorName) - 1);
+    // Laid out by another runtime, with any owned byte and padding: owned
+    // (every byte but 0 and the wide mark 0x80) in a buffer of its own, which
+    // the conversion must release, or external, which it must leave alone.
+    char* priorOwned = nullptr;
+    if (header[4] % 4 == 3) {
+        const uint8_t byte = cycle.value<uint8_t>();
+        const bool owns = byte != 0 && byte != 0x80;
+        uint8_t pad[3];
+        cycle.fill(pad, sizeof(pad));
+        const char* text = kPriorName;
+        if (owns) {
+            priorOwned = new char[sizeof(kPriorName)];
+            std::memcpy(priorOwned, kPriorName, sizeof(kPriorName));
+            text = priorOwned;
+        }
+        layOut(&to.name, text, sizeof(kPriorName) - 1, byte, pad);
+    }
     std::memset(&to.config, kUnwritten, sizeof(to.config));
     std::memset(&to.ext, kUnwritten, sizeof(to.ext));
 
@@ -238,6 +284,7 @@ void portFromHal(const uint8_t* d, size_t n) {
     FUZZ_CHECK(listConverted(to.formats, from->formats, from->format_count));
     FUZZ_CHECK(listConverted(to.gains, from->gains, from->gain_count));
     for (const void* old : owned) FUZZ_CHECK(old == nullptr || released(old));
+    FUZZ_CHECK(priorOwned == nullptr || released(priorOwned));
     for (const auto& outside : outsideLists) FUZZ_CHECK(outside.unchanged());
     FUZZ_CHECK(outsideGains.unchanged());
     // Extension bytes past the arms that the configuration's and the port's
@@ -272,24 +319,9 @@ void giveList(ruvo_vec<T>* list, uint32_t count, bool borrowed, std::vector<T>* 
     }
 }
 
-// Writes the 16 bytes of a name or list slot as another runtime may lay them
-// out: the pointer, the 32-bit count, the owned flag and three padding bytes
-// from `cycle`, left as that runtime left them.
-// REQUIRES: `*slot` owns nothing.
-template <typename Slot>
-void layOut(Slot* slot, const void* data, uint32_t count, bool owned, ByteCycle& cycle) {
-    uint8_t bytes[16] = {};
-    std::memcpy(bytes, &data, sizeof(data));
-    std::memcpy(bytes + 8, &count, sizeof(count));
-    bytes[12] = owned ? 1 : 0;
-    cycle.fill(bytes + 13, 3);
-    static_assert(sizeof(Slot) == sizeof(bytes));
-    std::memcpy(reinterpret_cast<uint8_t*>(slot), bytes, sizeof(bytes));
-}
-
 // Gives `list` `count` entries from `cycle` in a slot laid out by hand: in a
 // buffer of exactly `count` entries the list owns (from new[], as its own
-// are), or borrowed from `outside`.
+// are), or borrowed from `outside`; the owned byte and padding from `cycle`.
 template <typename T>
 void layOutList(ruvo_vec<T>* list, uint32_t count, bool borrowed, std::vector<T>* outside,
                 ByteCycle& cycle) {
@@ -301,15 +333,21 @@ void layOutList(ruvo_vec<T>* list, uint32_t count, bool borrowed, std::vector<T>
         data = new T[count];
     }
     cycle.fill(data, count * sizeof(T));
-    layOut(list, data, count, !borrowed, cycle);
+    const uint8_t owned = vectorOwnedByte(cycle.value<uint8_t>(), !borrowed);
+    uint8_t pad[3];
+    cycle.fill(pad, sizeof(pad));
+    layOut(list, data, count, owned, pad);
 }
 
 // Input: a role choice, a type choice, the name's length (up to 255, twice
 // the field), the name's shape (bit 0 borrows it; bit 1 lays out the name's
-// and every list's slot by hand, as another runtime may, padding included),
-// each list's length (up to 63, twice the capacity; the high bit borrows it);
-// then the contents. Borrowed names and every buffer laid out by hand are
-// exactly as long as their counts, so AddressSanitizer sees a read past any.
+// and every list's slot by hand, as another runtime may, with any owned byte
+// and padding; bit 2 gives a borrowed name that is not laid out a size past
+// 32 bits on 64-bit targets), each list's length (up to 63, twice the
+// capacity; the high bit borrows it); then the contents. Borrowed names and
+// every buffer laid out by hand are exactly as long as their counts, or as
+// the 127 bytes the legacy name can take of a longer size, so
+// AddressSanitizer sees a read past any.
 void portToHal(const uint8_t* d, size_t n) {
     FuzzedDataProvider input(d, n);
     const uint8_t role = input.ConsumeIntegral<uint8_t>();
@@ -318,6 +356,7 @@ void portToHal(const uint8_t* d, size_t n) {
     const uint8_t nameShape = input.ConsumeIntegral<uint8_t>();
     const bool nameBorrowed = (nameShape & 1) != 0;
     const bool laidOut = (nameShape & 2) != 0;
+    const bool wide = (nameShape & 4) != 0 && nameBorrowed && sizeof(size_t) > 4;
     uint8_t lengths[4];
     for (uint8_t& l : lengths) l = input.ConsumeIntegral<uint8_t>();
     ByteCycle cycle(input.ConsumeRemainingBytes<uint8_t>());
@@ -326,7 +365,17 @@ void portToHal(const uint8_t* d, size_t n) {
     from.id = cycle.value<int32_t>();
     from.role = pick<AudioPortRole>(role, 3, cycle);
     from.type = pick<AudioPortType>(type, 4, cycle);
-    std::vector<char> name(nameLength);
+    const uint8_t owned = stringOwnedByte(cycle.value<uint8_t>(), !nameBorrowed);
+    uint8_t pad[3];
+    cycle.fill(pad, sizeof(pad));
+    const uint64_t upper = uint64_t{pad[0]} | uint64_t{pad[1]} << 8 | uint64_t{pad[2]} << 16;
+    // The name's size as the string header's rule reads it: 32 bits for
+    // every owned byte but the wide mark, which takes bits 32 to 55 from the
+    // padding on 64-bit targets; or a wide size the runtime writes itself.
+    uint64_t size = nameLength;
+    if (laidOut && owned == 0x80 && sizeof(size_t) > 4) size |= upper << 32;
+    if (!laidOut && wide) size |= (upper | 1) << 32;
+    std::vector<char> name(size > 0xFF ? 127 : size);
     cycle.fill(name.data(), name.size());
     if (laidOut) {
         char* text = name.data();
@@ -334,12 +383,14 @@ void portToHal(const uint8_t* d, size_t n) {
             text = new char[name.size()];
             if (!name.empty()) std::memcpy(text, name.data(), name.size());
         }
-        layOut(&from.name, text, nameLength, !nameBorrowed, cycle);
+        layOut(&from.name, text, nameLength, owned, pad);
     } else if (nameBorrowed) {
-        from.name.setToExternal(name.data(), name.size());
+        from.name.setToExternal(name.data(), static_cast<size_t>(size));
     } else {
         from.name = hardware::ruvo_string(name.data(), name.size());
     }
+    FUZZ_CHECK(from.name.size() == size);
+    FUZZ_CHECK(from.name.ownsBuffer() == !nameBorrowed);
     std::vector<uint32_t> outside[3];
     std::vector<AudioGain> outsideGains;
     ruvo_vec<uint32_t>* lists[3] = {&from.rates, &from.masks, &from.formats};

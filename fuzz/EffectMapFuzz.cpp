@@ -5,12 +5,17 @@
 // entry shows at the step that caused it. Handles come from a small pool with
 // null among them, so the same handle is often registered several times.
 //
-// One step adds a whole batch of handles, so that short inputs grow the map
-// past 32,768 entries, where the search stops splitting the range in four
-// and halves it with prefetching instead (a power-of-two range of 512 KiB
-// of 16-byte entries, past the four-way limit of 256 KiB). Each step checks the entries it touched, a sample of the others
-// and the ends; the whole map is checked against the model after the last
-// step.
+// Most inputs keep the map within 512 entries, in batches of up to 64, so
+// that an input runs in well under a millisecond. An input whose bytes sum
+// to 255 modulo 256 lets batches of up to 40,000 handles grow it past
+// 32,768 entries, where the search stops splitting the range in four and
+// halves it with prefetching instead (a power-of-two range of 512 KiB of
+// 16-byte entries, past the four-way limit of 256 KiB), in fewer steps,
+// since each step over such a map costs a scan. The sum picks the class so
+// that large maps stay rare: about one mutation in 256 of any input, a large
+// one included, asks for one. Each step checks the entries it touched, a
+// sample of the others and the ends; the whole map is checked against the
+// model after the last step.
 #include <tavrel/audio/EffectMap.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -29,13 +34,19 @@ namespace {
 // counter, so they are checked relative to the last one issued.
 class FreshMap : public EffectMap {};
 
-constexpr size_t kMaxSteps = 512;
-// The most entries batches add up to: past the size at which the search
-// changes paths (32,768 entries), which one large batch or a few average
-// ones cross.
-constexpr size_t kMaxEntries = 40000;
-constexpr size_t kMaxBatch = 40000;
-constexpr size_t kSampled = 8;
+// The size classes: small, or past the search's switch at 32,768 entries.
+struct SizeClass {
+    size_t maxSteps, maxEntries, maxBatch;
+};
+constexpr SizeClass kSmall = {256, 512, 64};
+constexpr SizeClass kLarge = {16, 40000, 40000};
+
+bool asksForLarge(const uint8_t* data, size_t size) {
+    uint8_t sum = 0;
+    for (size_t i = 0; i < size; ++i) sum = static_cast<uint8_t>(sum + data[i]);
+    return sum == 0xFF;
+}
+constexpr size_t kSampled = 2;
 // Maps up to this size are checked entry by entry after the last step.
 constexpr size_t kCheckedWhole = 4096;
 
@@ -80,8 +91,9 @@ void run(const uint8_t* data, size_t size) {
     Model model;
     uint64_t last = EffectMap::makeUniqueId();
     uint64_t sample = size;
+    const SizeClass limits = asksForLarge(data, size) ? kLarge : kSmall;
 
-    for (size_t step = 0; step < kMaxSteps && input.remaining_bytes() != 0; ++step) {
+    for (size_t step = 0; step < limits.maxSteps && input.remaining_bytes() != 0; ++step) {
         switch (input.ConsumeIntegralInRange<int>(0, 4)) {
             case 0: {
                 effect_interface_s** h = handle(input);
@@ -122,9 +134,9 @@ void run(const uint8_t* data, size_t size) {
             case 4: {
                 // A batch of handles cycling through the pool from a chosen
                 // slot; ids interleave with those already removed.
-                size_t count = input.ConsumeIntegralInRange<size_t>(1, kMaxBatch);
+                size_t count = input.ConsumeIntegralInRange<size_t>(1, limits.maxBatch);
                 const size_t first = input.ConsumeIntegral<uint8_t>();
-                count = std::min(count, kMaxEntries - std::min(kMaxEntries, model.size()));
+                count = std::min(count, limits.maxEntries - std::min(limits.maxEntries, model.size()));
                 for (size_t i = 0; i < count; ++i) {
                     effect_interface_s** h = slot(first + i);
                     const uint64_t id = map.add(h);

@@ -133,16 +133,18 @@ int main(int argc, char** argv) {
 
     // Ports from the legacy form: the prior state of rates, masks, formats
     // and gains (high bit: borrowed; low bits: count) and of the name (1
-    // owned, 2 external), then the legacy port.
+    // owned, 2 external, 3 laid out by hand), then the legacy port.
     write("port_from_hal", "speaker", concat({Bytes{0, 0, 0, 0, 0}, bytesOf(speaker(3, 1, true))}));
     write("port_from_hal", "owned-prior", concat({Bytes{5, 40, 1, 3, 1}, bytesOf(speaker(3, 1, true))}));
     write("port_from_hal", "borrowed-prior",
           concat({Bytes{0x85, 0x82, 0x80, 0x83, 2}, bytesOf(speaker(2, 2, true))}));
+    write("port_from_hal", "laid-out-prior-name", concat({Bytes{2, 0x81, 0, 1, 3}, bytesOf(speaker(3, 1, true))}));
     write("port_from_hal", "overfull-unterminated",
           concat({Bytes{3, 0x83, 0, 2, 1}, bytesOf(speaker(40, 17, false))}));
     // Ports to the legacy form: the contents read round and round, then
     // from the end the role and type choices, the name length and shape
-    // (bit 0: borrowed), and the four list lengths (high bit: borrowed).
+    // (bit 0: borrowed; see ConversionFuzz.cpp), and the four list lengths
+    // (high bit: borrowed).
     for (uint8_t type = 0; type < 5; ++type)
         write("port_to_hal", "type" + std::to_string(type),
               concat({bytesOf(counting<audio_port>(1)), fromEnd({uint8_t(type % 4), type, 7, 0, 3, 1, 2, 1})}));
@@ -153,18 +155,47 @@ int main(int argc, char** argv) {
     write("port_to_hal", "laid-out",
           concat({bytesOf(counting<audio_port>(9)),
                   fromEnd({2, 2, 3, 3, 0x80 | 3, 40, 0, 0x80 | 2})}));
+    // A borrowed name given a size past 32 bits (shape bits 0 and 2; on
+    // 64-bit targets), of which the legacy name takes 127 bytes.
+    write("port_to_hal", "wide-borrowed",
+          concat({bytesOf(counting<audio_port>(13)), fromEnd({1, 2, 20, 5, 3, 1, 2, 1})}));
     write("port_to_hal", "laid-out-owned-name",
           concat({bytesOf(counting<audio_port>(11)), fromEnd({1, 1, 130, 2, 5, 0x80 | 1, 33, 17})}));
 
     // Registry steps, read from the end: operation, then its operands (see
-    // EffectMapFuzz.cpp); a batch of 1,500 handles first, or two of 20,000.
-    Bytes steps = {4, 0x05, 0xDB, 0};
+    // EffectMapFuzz.cpp); a batch of 64 handles first. An input whose bytes
+    // sum to 255 (modulo 256) may grow the map large; a byte at the start,
+    // which the steps never reach, sets the sum.
+    auto withSum = [](Bytes input, bool large) {
+        uint8_t sum = 0;
+        for (const uint8_t b : input) sum = static_cast<uint8_t>(sum + b);
+        if (large) input.insert(input.begin(), static_cast<uint8_t>(0xFF - sum));
+        if (!large && sum == 0xFF) input.insert(input.begin(), 1);
+        return input;
+    };
+    Bytes steps = {4, 0x3F, 0};
     for (uint8_t i = 0; i < 64; ++i) steps.insert(steps.end(), {uint8_t(i % 5), uint8_t(i * 7), uint8_t(i % 9), 1, 0});
-    write("effect_map", "mixed", fromEnd(steps));
+    write("effect_map", "mixed", withSum(fromEnd(steps), false));
+    // Small maps emptied and grown again, across the storage's shrinks.
+    Bytes drain = {4, 0x3F, 0, 4, 0x3F, 1, 4, 0x3F, 2};
+    for (uint8_t i = 0; i < 200; ++i) drain.insert(drain.end(), {2, uint8_t(i % 9)});
+    drain.insert(drain.end(), {4, 0x3F, 1});
+    write("effect_map", "drain-and-refill", withSum(fromEnd(drain), false));
     // Two batches of 20,000 handles, past the size where the search halves.
     Bytes large = {4, 0x4E, 0x1F, 0, 4, 0x4E, 0x1F, 3};
-    for (uint8_t i = 0; i < 64; ++i) large.insert(large.end(), {uint8_t(i % 5), uint8_t(i * 13), uint8_t(i % 7), 2, 0});
-    write("effect_map", "past-halving", fromEnd(large));
+    for (uint8_t i = 0; i < 12; ++i) large.insert(large.end(), {uint8_t(i % 5), uint8_t(i * 13), uint8_t(i % 7), 2, 0});
+    write("effect_map", "past-halving", withSum(fromEnd(large), true));
+
+    // Storage steps, read from the end (see StorageFuzz.cpp): a run of 1,000
+    // appends, then blocks removed from the middle and the end, single
+    // items, and runs again.
+    Bytes storage = {1, 0x01, 0xF3};
+    for (uint8_t i = 0; i < 24; ++i) {
+        storage.insert(storage.end(), {2, uint8_t(i * 37), uint8_t(i % 5), 3});
+        storage.insert(storage.end(), {0, uint8_t(i), uint8_t(i * 3), uint8_t(i & 1)});
+        if (i % 6 == 5) storage.insert(storage.end(), {1, 0x00, uint8_t(40 * i)});
+    }
+    write("storage", "runs-and-blocks", fromEnd(storage));
 
     // Containers, read from the end: the outside contents, then steps of
     // operation, two slots and operands.

@@ -84,6 +84,21 @@ class alignas(8) ruvo_vec {
         mOwned = 1;
     }
 
+    // Gives the vector a new owned buffer of `n` elements that `fill(T*)`
+    // writes in full, as resize() does but without copying old elements that
+    // `fill` would overwrite. The buffer is requested as resize() requests
+    // it; the old buffer is released only if owned, after `fill` has run.
+    // REQUIRES: `fill` writes every element and does not throw.
+    template <typename Fill>
+    void assignFilled(size_t n, Fill fill) {
+        T* fresh = allocateArray<T>(n);
+        fill(fresh);
+        release();
+        mData = fresh;
+        mCount = static_cast<uint32_t>(n);
+        mOwned = 1;
+    }
+
     uint32_t size() const noexcept { return mCount; }
     bool ownsBuffer() const noexcept { return mOwned != 0; }
     T* data() noexcept { return mData; }

@@ -62,8 +62,10 @@ ruvo_string& ruvo_string::operator=(const char* text) {
     return *this;
 }
 
+// Writes the fields once where nothing is owned, as in a conversion's
+// destination.
 void ruvo_string::setToExternal(const char* data, size_t size) {
-    release();
+    if (ownsBuffer()) release();
     setText(data, size < kMaxSize ? size : kMaxSize, false);
 }
 
@@ -76,15 +78,18 @@ size_t ruvo_string::size() const noexcept {
     return static_cast<size_t>(size);
 }
 
+// The common case, a size below 2^32, takes one branch and no loop.
 void ruvo_string::setText(const char* buffer, size_t size, bool owned) noexcept {
     const uint64_t wide = size;
-    const bool marked = (wide >> 32) != 0;
     mBuffer = buffer;
     mSize = static_cast<uint32_t>(wide);
-    mOwned = owned ? 1 : marked ? kWideExternal : 0;
-    for (size_t i = 0; i < sizeof(mPad); ++i) {
-        mPad[i] = marked ? static_cast<uint8_t>(wide >> (32 + 8 * i)) : 0;
+    if ((wide >> 32) == 0) {
+        mOwned = owned ? 1 : 0;
+        std::memset(mPad, 0, sizeof(mPad));
+        return;
     }
+    mOwned = owned ? 1 : kWideExternal;
+    for (size_t i = 0; i < sizeof(mPad); ++i) mPad[i] = static_cast<uint8_t>(wide >> (32 + 8 * i));
 }
 
 // Copies before releasing, so that assigning a string its own text (or part

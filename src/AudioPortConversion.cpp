@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "src/RecordCopy.h"
 
@@ -27,19 +26,6 @@ constexpr uint32_t capacity(const T (&)[N]) {
     return N;
 }
 
-// Gives `*to` a new owned buffer of `count` entries, filled by `fill`. Every
-// entry is written, so the old entries that resize() keeps would only be
-// overwritten: the buffer is filled in a vector of its own and then moved
-// in. The allocation comes first, so a throw leaves `*to` as it was; the
-// move releases the old buffer only if `*to` owned it.
-template <typename T, typename Fill>
-[[gnu::always_inline]] inline void replaceList(ruvo_vec<T>* to, uint32_t count, Fill fill) {
-    ruvo_vec<T> fresh;
-    fresh.resize(count);
-    fill(fresh.data());
-    *to = std::move(fresh);
-}
-
 // The legacy count is taken at most as the array's capacity. The list
 // helpers are inlined at each of their three calls, so that a port's
 // conversion calls nothing but the allocations and the copies.
@@ -47,7 +33,8 @@ template <size_t N>
 [[gnu::always_inline]] inline void listFromHal(const uint32_t (&from)[N], uint32_t count,
                                                ruvo_vec<uint32_t>* to) {
     count = std::min<uint32_t>(count, N);
-    replaceList(to, count, [&](uint32_t* entries) {
+    // Every entry is written: the old ones resize() would keep are not copied.
+    to->assignFilled(count, [&](uint32_t* entries) {
         if (count != 0) std::memcpy(entries, from, count * sizeof(uint32_t));
     });
 }
@@ -60,6 +47,14 @@ template <size_t N>
     if (count < N) std::memset(to, 0, sizeof(to));
     if (count != 0) std::memcpy(to, from.data(), count * sizeof(uint32_t));
     return count;
+}
+
+// A name that fills its field without a terminator is copied, which needs a
+// temporary string: out of line, so that the common path, which refers to
+// the legacy name, keeps no string on the stack.
+template <size_t N>
+[[gnu::noinline, gnu::cold]] void copyUnterminatedName(const char (&from)[N], hardware::ruvo_string* to) {
+    *to = hardware::ruvo_string(from, N);
 }
 
 // A port's mix arm carries `extra` whatever the role.
@@ -77,7 +72,7 @@ void RuvoUtils::audioPortFromHal(const audio_port& from, AudioPort* to) {
     if (terminator != nullptr) {
         to->name.setToExternal(from.name, static_cast<const char*>(terminator) - from.name);
     } else {
-        to->name = hardware::ruvo_string(from.name, sizeof(from.name));
+        copyUnterminatedName(from.name, &to->name);
     }
 
     listFromHal(from.rates, from.rate_count, &to->rates);
@@ -85,7 +80,7 @@ void RuvoUtils::audioPortFromHal(const audio_port& from, AudioPort* to) {
     listFromHal(from.formats, from.format_count, &to->formats);
 
     const uint32_t gains = std::min(from.gain_count, capacity(from.gains));
-    replaceList(&to->gains, gains, [&](AudioGain* entries) {
+    to->gains.assignFilled(gains, [&](AudioGain* entries) {
         detail::copySameLayout(from.gains, entries, gains);  // as audioGainFromHal, each
     });
 

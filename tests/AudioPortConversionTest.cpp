@@ -313,16 +313,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioPortToHal, ::testing::ValuesIn(kToHal),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writes the 16 bytes of a name or list slot as a runtime with 32-bit sizes
-// lays them out: pointer, count, owned flag 0, then three bytes of padding
-// it never sets.
+// lays them out: pointer, count, owned byte, then three bytes of padding it
+// never sets.
 template <typename Slot>
-void layOutBorrowed(Slot* slot, const void* data, uint32_t count, uint8_t padding) {
+void layOut(Slot* slot, const void* data, uint32_t count, uint8_t owned, uint8_t padding) {
     uint8_t bytes[16] = {};
     std::memcpy(bytes, &data, sizeof(data));
     std::memcpy(bytes + 8, &count, sizeof(count));
+    bytes[12] = owned;
     std::memset(bytes + 13, padding, 3);
     static_assert(sizeof(Slot) == sizeof(bytes));
     std::memcpy(reinterpret_cast<uint8_t*>(slot), bytes, sizeof(bytes));
+}
+
+template <typename Slot>
+void layOutBorrowed(Slot* slot, const void* data, uint32_t count, uint8_t padding) {
+    layOut(slot, data, count, 0, padding);
 }
 
 // Bytes that end where readable memory ends: on the heap at the exact size
@@ -363,39 +369,47 @@ class BoundedBytes {
 
 // A port whose name and lists another runtime laid out, padding unset: the
 // legacy name is exactly the text (cut to 127 bytes) and nothing past the
-// text or a list is read.
+// text or a list is read. Every owned byte but the wide mark (0x80) gives a
+// 32-bit size, whatever the padding holds, so the name's read ends with the
+// text however the owned byte's top bits are set.
 TEST(AudioPortToHalFromPeerLayout, CopiesExactlyTheTextAndLists) {
     const std::string texts[] = {"abc", "", std::string(127, 'n'), std::string(130, 'm')};
     const uint32_t rates[] = {48000, 44100};
+    constexpr uint8_t kThirtyTwoBitOwnedBytes[] = {0, 1, 2, 0x7f, 0x81, 0xff};
     for (const bool guardPage : {false, true}) {
         for (const uint8_t padding : {0xAB, 0xFF, 0x01}) {
-            for (const std::string& text : texts) {
-                SCOPED_TRACE(testing::Message() << (guardPage ? "page end" : "heap") << ", padding "
-                                                << int{padding} << ", " << text.size() << " bytes");
-                const BoundedBytes name(text, guardPage);
-                ASSERT_NE(name.data(), nullptr);
-                const BoundedBytes rateBytes(std::string(reinterpret_cast<const char*>(rates), sizeof(rates)),
-                                             guardPage);
-                ASSERT_NE(rateBytes.data(), nullptr);
-                AudioPort from;
-                layOutBorrowed(&from.name, name.data(), static_cast<uint32_t>(text.size()), padding);
-                layOutBorrowed(&from.rates, rateBytes.data(), 2, padding);
-                layOutBorrowed(&from.masks, rateBytes.data() + sizeof(rates), 0, padding);
-                layOutBorrowed(&from.formats, rateBytes.data() + sizeof(rates[0]), 1, padding);
-                std::memset(&from.config, 0, sizeof(from.config));
-                std::memset(&from.ext, 0, sizeof(from.ext));
-                auto to = std::make_unique<audio_port>();
-                std::memset(to.get(), kUnwritten, sizeof(audio_port));
+            for (const uint8_t owned : kThirtyTwoBitOwnedBytes) {
+                for (const std::string& text : texts) {
+                    SCOPED_TRACE(testing::Message() << (guardPage ? "page end" : "heap") << ", padding "
+                                                    << int{padding} << ", owned byte " << int{owned} << ", "
+                                                    << text.size() << " bytes");
+                    const BoundedBytes name(text, guardPage);
+                    ASSERT_NE(name.data(), nullptr);
+                    const BoundedBytes rateBytes(
+                        std::string(reinterpret_cast<const char*>(rates), sizeof(rates)), guardPage);
+                    ASSERT_NE(rateBytes.data(), nullptr);
+                    AudioPort from;
+                    layOut(&from.name, name.data(), static_cast<uint32_t>(text.size()), owned, padding);
+                    layOutBorrowed(&from.rates, rateBytes.data(), 2, padding);
+                    layOutBorrowed(&from.masks, rateBytes.data() + sizeof(rates), 0, padding);
+                    layOutBorrowed(&from.formats, rateBytes.data() + sizeof(rates[0]), 1, padding);
+                    std::memset(&from.config, 0, sizeof(from.config));
+                    std::memset(&from.ext, 0, sizeof(from.ext));
+                    auto to = std::make_unique<audio_port>();
+                    std::memset(to.get(), kUnwritten, sizeof(audio_port));
 
-                RuvoUtils::audioPortToHal(from, to.get());
+                    RuvoUtils::audioPortToHal(from, to.get());
+                    // The bounded bytes are not the string's to release.
+                    layOutBorrowed(&from.name, "", 0, 0);
 
-                const size_t kept = std::min<size_t>(text.size(), 127);
-                std::string expectedName(128, '\0');
-                expectedName.replace(0, kept, text, 0, kept);
-                EXPECT_EQ(std::string(to->name, sizeof(to->name)), expectedName);
-                EXPECT_EQ(prefix(to->rates, to->rate_count), prefix(rates, 2));
-                EXPECT_EQ(to->mask_count, 0u);
-                EXPECT_EQ(prefix(to->formats, to->format_count), std::vector<uint32_t>{rates[1]});
+                    const size_t kept = std::min<size_t>(text.size(), 127);
+                    std::string expectedName(128, '\0');
+                    expectedName.replace(0, kept, text, 0, kept);
+                    EXPECT_EQ(std::string(to->name, sizeof(to->name)), expectedName);
+                    EXPECT_EQ(prefix(to->rates, to->rate_count), prefix(rates, 2));
+                    EXPECT_EQ(to->mask_count, 0u);
+                    EXPECT_EQ(prefix(to->formats, to->format_count), std::vector<uint32_t>{rates[1]});
+                }
             }
         }
     }

@@ -177,6 +177,93 @@ TEST(RuvoString, PeerLayoutReadsAsItsThirtyTwoBitSize) {
     }
 }
 
+// The header's rule for a string another writer laid out, by owned byte:
+// 0 is external, the wide mark (0x80) is external with the padding as bits
+// 32 to 55 of its size (on 64-bit targets; on 32-bit ones size_t has no room
+// for them), and every other value owns its text with a 32-bit size however
+// its top bit is set.
+struct OwnedByteCase {
+    uint8_t owned;
+    bool owns;
+    bool wide;
+};
+constexpr OwnedByteCase kOwnedBytes[] = {
+    {0x00, false, false}, {0x01, true, false}, {0x02, true, false}, {0x7f, true, false},
+    {0x80, false, true},  {0x81, true, false}, {0xff, true, false},
+};
+
+// Every owned byte, with zero and with garbage padding: the size and
+// ownership the rule gives, a copy that owns exactly that text (or, for a
+// size no allocation can hold, fails and leaves its destination alone), a
+// move that hands both over in this runtime's layout, and a release, by
+// replacement or destruction, of exactly the buffers the string owns.
+TEST(RuvoString, EveryOwnedByteReadsAsTheHeaderRuleSays) {
+    constexpr uint8_t kPads[][3] = {{0x00, 0x00, 0x00}, {0xab, 0xcd, 0xef}};
+    constexpr uint32_t kLow = 3;
+    for (const OwnedByteCase& c : kOwnedBytes) {
+        for (const auto& pad : kPads) {
+            const uint64_t upper = uint64_t{pad[0]} | uint64_t{pad[1]} << 8 | uint64_t{pad[2]} << 16;
+            const uint64_t expected = c.wide && sizeof(size_t) > 4 ? kLow | upper << 32 : kLow;
+            SCOPED_TRACE(testing::Message() << "owned byte " << std::hex << int{c.owned} << ", padding "
+                                            << int{pad[0]} << ' ' << int{pad[1]} << ' ' << int{pad[2]});
+            // A buffer from array new either way, so that whether it is
+            // released shows.
+            char* buffer = new char[4]{'a', 'b', 'c', '\0'};
+            {
+                ruvo_string s;
+                layOut(&s, buffer, kLow, c.owned, pad);
+                EXPECT_EQ(s.size(), static_cast<size_t>(expected));
+                EXPECT_EQ(s.ownsBuffer(), c.owns);
+                EXPECT_EQ(s.c_str(), buffer);
+
+                ruvo_string copy("keep");
+                if (expected == kLow) {
+                    copy = s;
+                    EXPECT_TRUE(copy.ownsBuffer());
+                    EXPECT_NE(copy.c_str(), buffer);
+                    EXPECT_EQ(std::string(copy.c_str(), copy.size()), "abc");
+                    EXPECT_EQ(rawSize(copy), kLow);
+                    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&copy)[12], 1);
+                } else {
+                    EXPECT_THROW(copy = s, AllocatorExhausted);
+                    EXPECT_STREQ(copy.c_str(), "keep");
+                }
+
+                ruvo_string moved(std::move(s));
+                EXPECT_EQ(moved.c_str(), buffer);
+                EXPECT_EQ(moved.size(), static_cast<size_t>(expected));
+                EXPECT_EQ(moved.ownsBuffer(), c.owns);
+                EXPECT_EQ(rawSize(moved), expected);
+                EXPECT_EQ(reinterpret_cast<const uint8_t*>(&moved)[12],
+                          c.owns ? 1 : expected > 0xFFFFFFFFu ? 0x80 : 0)
+                    << "the move writes this runtime's layout";
+                // NOLINTNEXTLINE(bugprone-use-after-move): moved-from state is defined
+                EXPECT_EQ(rawSize(s), 0u);
+                EXPECT_EQ(reinterpret_cast<const uint8_t*>(&s)[12], 0);
+                EXPECT_TRUE(isLiveArray(buffer)) << "a move releases nothing";
+
+                moved = "x";
+                EXPECT_EQ(isLiveArray(buffer), !c.owns) << "replaced";
+            }
+            if (!c.owns) {
+                {
+                    ruvo_string s;
+                    layOut(&s, buffer, kLow, c.owned, pad);
+                }
+                EXPECT_TRUE(isLiveArray(buffer)) << "destroyed: an external text is never released";
+                delete[] buffer;
+            } else {
+                buffer = new char[4]{'a', 'b', 'c', '\0'};
+                {
+                    ruvo_string s;
+                    layOut(&s, buffer, kLow, c.owned, pad);
+                }
+                EXPECT_FALSE(isLiveArray(buffer)) << "destroyed: an owned text is released";
+            }
+        }
+    }
+}
+
 TEST(RuvoString, EmptyStringHasNonNullTextAndOwnsNothing) {
     const ruvo_string s;
     EXPECT_STREQ(s.c_str(), "");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "support/CountingAllocator.h"
@@ -129,6 +130,66 @@ TEST(RuvoVec, CopyOwnsItsOwnElementsAndMoveHandsTheBufferOver) {
     EXPECT_THAT(assigned, ::testing::ElementsAre(4, 5, 6));
     EXPECT_NE(assigned.data(), moved.data());
     EXPECT_EQ(arrayAllocations().foreignDeletes, 0u);
+}
+
+// Lays out bytes 0 to 15 of `v` as another runtime may: pointer, count,
+// owned byte and three bytes of padding it never sets.
+void layOut(ruvo_vec<uint32_t>* v, const uint32_t* data, uint32_t count, uint8_t owned, uint8_t padding) {
+    uint8_t bytes[16] = {};
+    std::memcpy(bytes, &data, sizeof(data));
+    std::memcpy(bytes + 8, &count, sizeof(count));
+    bytes[12] = owned;
+    std::memset(bytes + 13, padding, 3);
+    std::memcpy(reinterpret_cast<uint8_t*>(v), bytes, sizeof(bytes));
+}
+
+// Any owned byte but 0 owns the buffer, whatever the padding holds: the
+// count reads as its 32 bits, a copy owns its own elements, a move hands
+// buffer and ownership over, and a resize or destruction releases exactly
+// the buffers the vector owns.
+TEST(RuvoVec, EveryNonZeroOwnedByteOwnsTheBuffer) {
+    for (const uint8_t owned : {0x00, 0x01, 0x02, 0x7f, 0x80, 0x81, 0xff}) {
+        for (const uint8_t padding : {0x00, 0xab}) {
+            SCOPED_TRACE(testing::Message() << "owned byte " << int{owned} << ", padding " << int{padding});
+            const bool owns = owned != 0;
+            uint32_t* buffer = new uint32_t[3]{7, 8, 9};
+            {
+                ruvo_vec<uint32_t> v;
+                layOut(&v, buffer, 3, owned, padding);
+                EXPECT_EQ(v.size(), 3u);
+                EXPECT_EQ(v.ownsBuffer(), owns);
+
+                const ruvo_vec<uint32_t> copy(v);
+                EXPECT_TRUE(copy.ownsBuffer());
+                EXPECT_NE(copy.data(), buffer);
+                EXPECT_THAT(copy, ElementsAreArray({7u, 8u, 9u}));
+
+                ruvo_vec<uint32_t> moved(std::move(v));
+                EXPECT_EQ(moved.data(), buffer);
+                EXPECT_EQ(moved.ownsBuffer(), owns);
+                EXPECT_TRUE(isLiveArray(buffer)) << "a move releases nothing";
+
+                moved.resize(1);
+                EXPECT_EQ(isLiveArray(buffer), !owns) << "resized";
+                EXPECT_EQ(moved[0], 7u);
+            }
+            if (!owns) {
+                {
+                    ruvo_vec<uint32_t> v;
+                    layOut(&v, buffer, 3, owned, padding);
+                }
+                EXPECT_TRUE(isLiveArray(buffer)) << "destroyed: a borrowed buffer is never released";
+                delete[] buffer;
+            } else {
+                buffer = new uint32_t[3]{7, 8, 9};
+                {
+                    ruvo_vec<uint32_t> v;
+                    layOut(&v, buffer, 3, owned, padding);
+                }
+                EXPECT_FALSE(isLiveArray(buffer)) << "destroyed: an owned buffer is released";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -360,5 +360,104 @@ TEST(SortedVector, StorageShrinksAsItemsGoAndKeepsThem) {
     EXPECT_EQ(v.keys(), expected);
 }
 
+// The storage's rule, written out as the oracle: once three quarters are
+// unused (the items at most a quarter of the capacity), a removal shrinks it
+// to twice the items, or to the smallest block of 32; at 32 it stays.
+size_t capacityAfterRemoval(size_t capacity, size_t items) {
+    if (capacity <= 32 || items > capacity / 4) return capacity;
+    return std::max<size_t>(32, 2 * items);
+}
+
+// The vector filled with keys 1 to `count`.
+void fill(ProbedVector* v, size_t count) {
+    for (uint64_t key = 1; key <= count; ++key) v->add(entry(key, kA));
+}
+
+// One removal from a full vector, at and around the threshold: the capacity
+// before (growth from 32 by 7/16) and after, as the rule gives them.
+TEST(SortedVector, ShrinkThresholdAndTargetAsATable) {
+    struct Case {
+        size_t filled, capacity, left, after;
+    };
+    constexpr Case kCases[] = {
+        {1000, 1225, 999, 1225},  // barely anything removed
+        {1000, 1225, 408, 1225},  // a third in use: kept
+        {1000, 1225, 307, 1225},  // one above a quarter: kept
+        {1000, 1225, 306, 612},   // a quarter: twice the items
+        {1000, 1225, 17, 34},     // twice the items, just above the smallest block
+        {1000, 1225, 16, 32},     // the smallest block
+        {1000, 1225, 0, 32},      // emptied: the smallest block, not none
+        {33, 46, 15, 46},         // a third of the second block: kept
+        {33, 46, 11, 32},         // a quarter of it: the smallest block
+        {32, 32, 0, 32},          // the smallest block never shrinks
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.filled << " items, " << c.left << " left");
+        ASSERT_EQ(capacityAfterRemoval(c.capacity, c.left), c.after) << "the table follows the rule";
+        ProbedVector v;
+        fill(&v, c.filled);
+        ASSERT_EQ(v.capacity(), c.capacity);
+        ASSERT_EQ(v.removeItemsAt(0, c.filled - c.left), 0);
+        EXPECT_EQ(v.size(), c.left);
+        EXPECT_EQ(v.capacity(), c.after);
+    }
+}
+
+// Removing one item at a time from 1,300 down to none: the capacity after
+// every removal is the rule's, applied step by step.
+TEST(SortedVector, CapacityAfterEachRemovalFollowsTheRule) {
+    ProbedVector v;
+    fill(&v, 1300);
+    size_t expected = v.capacity();
+    size_t shrinks = 0;
+    while (v.size() != 0) {
+        const size_t middle = v.size() / 2;
+        ASSERT_EQ(v.removeItemsAt(middle, 1), static_cast<ptrdiff_t>(middle));
+        const size_t next = capacityAfterRemoval(expected, v.size());
+        shrinks += next != expected;
+        expected = next;
+        ASSERT_EQ(v.capacity(), expected) << "at " << v.size() << " items";
+    }
+    EXPECT_GE(shrinks, 5u) << "the sequence crossed the threshold several times";
+}
+
+// A removal followed by as many insertions reallocates at most once: the
+// room a shrink leaves (twice the items) takes back what went, for a
+// removal of up to half the items. Tried with one item at every size from
+// 1,300 down to 1, and with half the items of a vector that items left one
+// by one.
+TEST(SortedVector, RemovalThenAsManyInsertionsReallocatesAtMostOnce) {
+    uint64_t next = 1;
+    ProbedVector v;
+    for (; next <= 1300; ++next) v.add(entry(next, kA));
+    while (v.size() > 1) {
+        const size_t before = v.capacity();
+        v.removeItemsAt(0, 1);
+        const size_t shrunk = v.capacity();
+        v.add(entry(next++, kA));
+        const int reallocations = (shrunk != before) + (v.capacity() != shrunk);
+        ASSERT_LE(reallocations, 1) << "at " << v.size() << " items: " << before << " -> " << shrunk
+                                    << " -> " << v.capacity();
+        v.removeItemsAt(0, 1);
+    }
+    // From 1,000 items (capacity 1,225) taken one by one down to `from`,
+    // which stays above the threshold of 306, a block removal that crosses
+    // it, then as many insertions.
+    for (const size_t from : {307, 320, 400, 600}) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " items");
+        ProbedVector w;
+        fill(&w, 1000);
+        while (w.size() > from) w.removeItemsAt(0, 1);
+        const size_t before = w.capacity();
+        ASSERT_EQ(before, 1225u);
+        const size_t removed = from / 2;
+        w.removeItemsAt(0, removed);
+        const size_t shrunk = w.capacity();
+        EXPECT_LT(shrunk, before) << "the removal shrinks the storage";
+        for (uint64_t key = 1001; key <= 1000 + removed; ++key) w.add(entry(key, kB));
+        EXPECT_EQ(w.capacity(), shrunk) << "the insertions fit in the room left";
+    }
+}
+
 }  // namespace
 }  // namespace tavrel::test
