@@ -22,13 +22,29 @@ class Encoder {
         if (!json.is_object())
             return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
                         "is not an object");
-        for (const auto& item : json.items())
-            if (table.find(item.key()) == nullptr)
-                return fail(prefix + shown(item.key()), "is not a field of " + std::string(table.name));
-        for (const Field& field : table) {
-            const auto it = json.find(field.name);
-            if (it == json.end()) continue;
-            if (!this->field(table, field, *it, out, prefix + field.name)) return false;
+        // Each member's field, in one pass over the members (the first that
+        // is no field is the error); then the fields in table order.
+        constexpr size_t kMaxFields = 32;
+        const Json* values[kMaxFields] = {};
+        if (table.fieldCount > kMaxFields) return fail(prefix, "has too many fields to encode");
+        // Members come in table order as decode writes them: each search
+        // starts after the field found last.
+        size_t next = 0;
+        for (const auto& [key, value] : json.get_ref<const Json::object_t&>()) {
+            size_t i = next, tried = 0;
+            while (tried < table.fieldCount && std::strcmp(key.c_str(), table.fields[i].name) != 0) {
+                i = i + 1 == table.fieldCount ? 0 : i + 1;
+                ++tried;
+            }
+            if (tried == table.fieldCount || key.size() != std::strlen(table.fields[i].name))
+                return fail(prefix + shown(key), "is not a field of " + std::string(table.name));
+            values[i] = &value;
+            next = i + 1 == table.fieldCount ? 0 : i + 1;
+        }
+        for (size_t i = 0; i < table.fieldCount; ++i) {
+            if (values[i] == nullptr) continue;
+            const Field& field = table.fields[i];
+            if (!this->field(table, field, *values[i], out, prefix + field.name)) return false;
         }
         return true;
     }

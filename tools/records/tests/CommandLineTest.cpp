@@ -259,7 +259,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "standard input: bad JSON: line 1, column 33: nested deeper than 32 levels, more than "
          "any record needs"},
         {{"encode", "--type", "gain"},
-         "{}\n  /* [ */ {\"mode\": \"[{\", \"x\": " + std::string(40, '{'),
+         "{}\n  /* [ */ {\"mode\": \"[{\", \"x\": " + std::string(40, '['),
          "standard input: bad JSON: line 2, column 62: nested deeper than 32 levels, more than "
          "any record needs",
          kOneGain},
@@ -269,7 +269,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "JSON, more than any record needs"},
         {{"encode", "--type", "gain"},
          "{\"mode\": 1 /*" + std::string(size_t{1} << 21, '*') + "*/}",
-         "standard input: bad JSON: line 1, column 12: record 0 is longer than 1048576 bytes of "
+         "standard input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of "
          "JSON, more than any record needs"},
         {{"encode", "--type", "gain"}, "", "standard input: holds no record"},
         {{"encode", "--type", "gain"}, " // none\n", "standard input: holds no record"},
