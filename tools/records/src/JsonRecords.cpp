@@ -2,10 +2,12 @@
 #include "JsonRecords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
 #include "Escape.h"
+#include "JsonTape.h"
 #include "Records.h"
 
 namespace tavrel::records {
@@ -86,7 +88,15 @@ class Input {
 
   private:
     const Position& advanceTo(size_t at) {
-        for (; mScanned < at; ++mScanned) mPosition.advance(mBuffer[mScanned]);
+        const char* p = mBuffer + mScanned;
+        const char* const end = mBuffer + at;
+        while (const void* newline = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+            ++mPosition.line;
+            mPosition.column = 0;
+            p = static_cast<const char*>(newline) + 1;
+        }
+        mPosition.column += static_cast<size_t>(end - p);
+        mScanned = at;
         return mPosition;
     }
     bool overLimit() const { return mLimit != SIZE_MAX && taken() > mLimit; }
@@ -162,9 +172,9 @@ bool isSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// nlohmann's events for one record, built into its JSON as they come, with
-// what the tool refuses on the way: a key given twice (named by its path
-// in the record) and nesting deeper than kMaxDepth.
+// nlohmann's events for one record, built into its tape as they come,
+// with what the tool refuses on the way: a key given twice (named by its
+// path in the record) and nesting deeper than kMaxDepth.
 class RecordBuilder {
   public:
     using string_t = Json::string_t;
@@ -172,29 +182,54 @@ class RecordBuilder {
     using number_unsigned_t = Json::number_unsigned_t;
     using number_float_t = Json::number_float_t;
     using binary_t = Json::binary_t;
+    using Type = JsonTape::Type;
 
     // `base`: levels the record sits in (1 for a list entry).
-    RecordBuilder(Json* root, Input& input, size_t base)
-        : mRoot(root), mInput(input), mBase(base) {}
+    RecordBuilder(JsonTape* tape, Input& input, size_t base)
+        : mTape(*tape), mNodes(tape->nodes()), mInput(input), mBase(base) {
+        mTape.clear();
+    }
 
-    bool null() { return add(Json(nullptr)); }
-    bool boolean(bool value) { return add(Json(value)); }
-    bool number_integer(number_integer_t value) { return add(Json(value)); }
-    bool number_unsigned(number_unsigned_t value) { return add(Json(value)); }
-    bool number_float(number_float_t value, const string_t&) { return add(Json(value)); }
-    bool string(string_t& value) { return add(Json(std::move(value))); }
-    bool binary(binary_t& value) { return add(Json(std::move(value))); }
-    bool start_object(std::size_t) { return open(Json::object(), true); }
-    bool start_array(std::size_t) { return open(Json::array(), false); }
+    bool null() {
+        add(Type::Null);
+        return true;
+    }
+    bool boolean(bool value) {
+        add(Type::Boolean).boolean = value;
+        return true;
+    }
+    bool number_integer(number_integer_t value) {
+        add(Type::Integer).integer = value;
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t value) {
+        add(Type::Unsigned).unsignedInteger = value;
+        return true;
+    }
+    bool number_float(number_float_t value, const string_t&) {
+        add(Type::Float).real = value;
+        return true;
+    }
+    bool string(string_t& value) {
+        const uint32_t text = mTape.keep(value);
+        add(Type::String).text = text;
+        return true;
+    }
+    bool binary(binary_t&) { return false; }  // not in JSON text
+    bool start_object(std::size_t) { return open(Type::Object); }
+    bool start_array(std::size_t) { return open(Type::Array); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(string_t& key) {
         Frame& frame = mFrames.back();
-        frame.key = key;
-        if (frame.json->contains(key)) {
-            mDuplicate = path();
-            return false;
+        for (uint32_t i = frame.node + 1; i < mNodes.size(); i = mNodes[i].end) {
+            if (mTape.string(mNodes[i].key) == key) {
+                frame.key = mTape.keep(key);
+                mDuplicate = path();
+                return false;
+            }
         }
+        mKey = frame.key = mTape.keep(key);
         return true;
     }
     bool parse_error(std::size_t position, const std::string&,
@@ -216,47 +251,41 @@ class RecordBuilder {
 
   private:
     struct Frame {
-        Json* json;
+        uint32_t node;
         bool object;
-        std::string key;
+        uint32_t key;  // for messages: the member being read
         size_t entries;
     };
 
-    // Where the next value goes: the root, the object's current key, or the
-    // end of the list.
-    Json* place(Json&& value) {
-        if (mFrames.empty()) {
-            *mRoot = std::move(value);
-            return mRoot;
+    // A node for the next value: at the root, under the object's current
+    // key, or at the end of the list.
+    JsonTape::Node& add(Type type) {
+        uint32_t key = JsonTape::kNoKey;
+        if (!mFrames.empty()) {
+            Frame& frame = mFrames.back();
+            ++mNodes[frame.node].count;
+            if (frame.object)
+                key = mKey;
+            else
+                ++frame.entries;
         }
-        Frame& frame = mFrames.back();
-        if (frame.object) {
-            // The key is new (key() checked): no search for it again.
-            auto& members = static_cast<Json::object_t::Container&>(
-                frame.json->get_ref<Json::object_t&>());
-            members.emplace_back(frame.key, std::move(value));
-            return &members.back().second;
-        }
-        ++frame.entries;
-        auto& entries = frame.json->get_ref<Json::array_t&>();
-        entries.push_back(std::move(value));
-        return &entries.back();
+        const auto index = static_cast<uint32_t>(mNodes.size());
+        mNodes.push_back({type, index + 1, 0, key, 0, {}});
+        return mNodes.back();
     }
-    bool add(Json&& value) {
-        place(std::move(value));
-        return true;
-    }
-    bool open(Json&& container, bool object) {
+    bool open(Type type) {
         if (mFrames.size() + 1 + mBase > kMaxDepth) {
             mTooDeep = true;
             mDeepAt = mInput.position();
             return false;
         }
-        Json* json = place(std::move(container));
-        mFrames.push_back({json, object, {}, 0});
+        add(type);
+        mFrames.push_back({static_cast<uint32_t>(mNodes.size() - 1), type == Type::Object,
+                           JsonTape::kNoKey, 0});
         return true;
     }
     bool close() {
+        mNodes[mFrames.back().node].end = static_cast<uint32_t>(mNodes.size());
         mFrames.pop_back();
         return true;
     }
@@ -268,15 +297,17 @@ class RecordBuilder {
             if (!frame.object)
                 out += "[" + std::to_string(frame.entries - 1) + "]";
             else
-                out += (out.empty() ? "" : ".") + shown(frame.key);
+                out += (out.empty() ? "" : ".") + shown(mTape.string(frame.key));
         }
         return out;
     }
 
-    Json* mRoot;
+    JsonTape& mTape;
+    std::vector<JsonTape::Node>& mNodes;
     Input& mInput;
     size_t mBase;
     std::vector<Frame> mFrames;
+    uint32_t mKey = JsonTape::kNoKey;
     std::string mDuplicate;
     bool mTooDeep = false;
     Position mDeepAt;
@@ -298,7 +329,7 @@ class Records {
 
     // The next record's JSON into `json`; on kFailed, `*error` says why, or
     // (a key given twice) `*field` names the key and `*error` is empty.
-    Next next(Json* json, std::string* field) {
+    Next next(JsonTape* json, std::string* field) {
         for (;;) {
             if (!skipBlank()) return kFailed;
             const int c = mIn.peek();
@@ -377,7 +408,7 @@ class Records {
 
     // One value, through nlohmann's parser; a list entry up to the ',' or
     // ']' that ends it, which is taken.
-    Next value(Json* json, std::string* field, bool entry) {
+    Next value(JsonTape* json, std::string* field, bool entry) {
         Position first = mIn.position();
         first.advance(static_cast<char>(mIn.peek()));
         mIn.mark(kMaxRecordText);
@@ -413,7 +444,10 @@ class Records {
             // one behind when it has read a character it then gave back.
             return fail(builder.errorAt() + 1 == taken ? mIn.previous() : mIn.position(), what);
         }
-        if (json->is_number() && taken > 0 &&
+        const JsonTape::Type root = json->nodes()[0].type;
+        const bool number = root == JsonTape::Type::Integer ||
+                            root == JsonTape::Type::Unsigned || root == JsonTape::Type::Float;
+        if (number && taken > 0 &&
             (mIn.lastTaken() < '0' || mIn.lastTaken() > '9'))
             mIn.untake();
         ++mRecords;
@@ -448,7 +482,7 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
     Input input(read, error);
     Records records(input, error);
     std::vector<uint8_t> record(table.size);
-    Json json;
+    JsonTape json;
     size_t index = 0;
     const auto failRecord = [&](const std::string& field, const std::string& what) {
         *error = name + ": record " + std::to_string(index) + (field.empty() ? "" : ", " + field) +
@@ -465,7 +499,7 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
         }
         if (next == Records::kEnd) break;
         EncodeError failure;
-        if (!encodeJson(table, json, record.data(), &failure))
+        if (!encodeTape(table, json, record.data(), &failure))
             return failRecord(failure.field, failure.what);
         emit(record.data());
     }
