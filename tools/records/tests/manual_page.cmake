@@ -17,13 +17,14 @@ function(help out)
 endfunction()
 
 # The options of a help text: those its usage lines show and those its
-# option lines describe, not those its prose names of other programs
-# (xxd -p).
+# option lines describe (an option at the option column, 2 to 6 spaces in),
+# not those its prose names of other programs (xxd -p), wrapped lines of a
+# description included.
 function(options_of text out)
     # '[' and ']' would break the lists below.
     string(REPLACE "[" "<" text "${text}")
     string(REPLACE "]" ">" text "${text}")
-    string(REGEX MATCHALL "(^|\n)(Usage:|   +or:| +<| +-)[^\n]*" _lines "${text}")
+    string(REGEX MATCHALL "(^|\n)(Usage:|   +or:| +<|  ? ? ? ?-)[^\n]*" _lines "${text}")
     set(_options "")
     foreach(_line IN LISTS _lines)
         string(REGEX MATCHALL "[ <|,](-[a-zA-Z]|--[a-z][a-z-]*)" _found "${_line}")
