@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -36,6 +37,8 @@ enum Option : unsigned {
     kCount = 16,
     kAnyType = 32,       // --type is optional: without it, every type
     kBinaryOutput = 64,  // writes raw records, not text
+    kHexView = 128,      // -f hex, and --color
+    kKsy = 256,          // -f ksy
 };
 
 // A command's work (Commands.h).
@@ -57,10 +60,10 @@ namespace {
 
 const Command kCommands[] = {
     {"decode", decode, "print each record with its field names, as text or JSON",
-     kFormat | kInterface | kHex | kOffset | kCount, 0, SIZE_MAX,
-     "Usage: tavrel-audio-records decode -t TYPE [-f text|json|jsonl] [-o FILE]\n"
+     kFormat | kInterface | kHex | kOffset | kCount | kHexView, 0, SIZE_MAX,
+     "Usage: tavrel-audio-records decode -t TYPE [-f text|json|jsonl|hex] [-o FILE]\n"
      "                                   [--interface] [--hex] [--offset N] [--count N]\n"
-     "                                   [FILE|-]...\n"
+     "                                   [--color[=WHEN]] [FILE|-]...\n"
      "Prints each record of the FILEs, one after another (standard input without\n"
      "one, or for -), with its field names, as it reads them. Records are numbered\n"
      "from 0 across the files; a text header names the file the record is from.\n"
@@ -71,6 +74,9 @@ const Command kCommands[] = {
      "its bytes are UTF-8, otherwise {\"bytes\": \"...\"} with \\xHH for each byte\n"
      "outside printable ASCII and \\\\ for a backslash (the text form shows those\n"
      "bytes the same way).\n"
+     "With -f hex, an annotated hex view: for each field one line with its offset,\n"
+     "its bytes in hex (16 a line), its name and its value. On a terminal fields\n"
+     "are coloured by kind and the bytes a check finding covers are marked.\n"
      "  --interface  print the interface record the library converts each one to\n"
      "               (for reading only: encode takes the legacy form)\n"
      "  --hex        the input is hex text, read exactly or refused: plain digits\n"
@@ -81,6 +87,8 @@ const Command kCommands[] = {
      "  --offset N   the records start N bytes into the input (the bytes read, for\n"
      "               --hex); seeks where the input can\n"
      "  --count N    read N records and no more; without it, all up to the end\n"
+     "  --color[=WHEN]  colour the hex view: auto (the default: on a terminal,\n"
+     "               unless NO_COLOR is set), always or never\n"
      "--offset and --count apply to each FILE.\n"},
     {"check", checkRecords, "report what lies outside the data model",
      kFormat | kHex | kOffset | kCount, 0, 1,
@@ -123,8 +131,9 @@ const Command kCommands[] = {
      "With -f json or jsonl, findings as check writes them, \"what\" being\n"
      "\"LEFT -> RIGHT\", with \"left\" and \"right\" beside it; a different\n"
      "number of records is a finding with \"record\" and \"bytes\" null.\n"},
-    {"layout", layout, "print each record's field table, as text or JSON", kFormat | kAnyType, 0, 0,
-     "Usage: tavrel-audio-records layout [-t TYPE] [-f text|json] [-o FILE]\n"
+    {"layout", layout, "print each record's field table, as text or JSON", kFormat | kAnyType | kKsy,
+     0, 0,
+     "Usage: tavrel-audio-records layout [-t TYPE] [-f text|json|ksy] [-o FILE]\n"
      "Prints the field table of each record type (of TYPE alone with --type) and\n"
      "of every record it nests: for each field its name, byte offset, width of\n"
      "one entry, kind, signedness, capacity (entries of a fixed array, else 1),\n"
@@ -133,7 +142,9 @@ const Command kCommands[] = {
      "it, a reader in any language reads the records as decode does: kinds\n"
      "number, hex, role, type and count are integers, name and chars are text,\n"
      "padding is bytes no field uses. Offsets are from the start of the table's\n"
-     "record; multi-byte fields are in the byte order it names.\n"},
+     "record; multi-byte fields are in the byte order it names.\n"
+     "With -f ksy, a Kaitai Struct description of the same tables; with --type,\n"
+     "of a file of TYPE's records one after another.\n"},
 };
 
 std::string typeList() {
@@ -169,6 +180,7 @@ std::string toolHelp() {
            "Options:\n"
            "  -t, --type TYPE      the records' type (below)\n"
            "  -f, --format FORMAT  text, json or jsonl (decode, check and diff)\n"
+           "                       decode also hex, layout text, json or ksy\n"
            "  -o, --output FILE    write to FILE instead of standard output\n"
            "  -h, --help           describe the tool, or with a command that command\n"
            "      --version        print the tool's name and the library's version\n"
@@ -280,6 +292,13 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
                 o->format = Format::Json;
             } else if (v == "jsonl") {
                 o->format = Format::JsonLines;
+            } else if (v == "hex" && allowed(kHexView)) {
+                o->format = Format::Hex;
+            } else if (v == "ksy" && allowed(kKsy)) {
+                o->format = Format::Ksy;
+            } else if (v == "hex" || v == "ksy") {
+                *error = prefix + "format " + v + " does not apply";
+                return false;
             } else {
                 *error = prefix + "unknown format " + named(v) + " (text, json or jsonl)";
                 return false;
@@ -289,6 +308,15 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             o->output = v;
         } else if (arg == "--interface") {
             if (!allowed(kInterface) || !flag(&o->interface)) return false;
+        } else if (arg == "--color") {
+            if (!allowed(kHexView)) return false;
+            const std::string when = inlineValue.value_or("auto");
+            if (when == "auto" || when == "always" || when == "never") {
+                o->color = when == "auto" ? Color::Auto : when == "always" ? Color::Always : Color::Never;
+            } else {
+                *error = prefix + "unknown --color " + named(when) + " (auto, always or never)";
+                return false;
+            }
         } else if (arg == "--hex") {
             if (!allowed(kHex) || !flag(&o->hex)) return false;
         } else if (arg == "--offset" || arg == "--count") {
@@ -366,6 +394,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // Output goes out as it is made. An input that is bad as a whole (where
     // its size is known) is refused before any; a fault found later ends
     // the output where it is, with the error.
+    // Colour only on a terminal, and only when the environment allows it.
+    const char* noColor = std::getenv("NO_COLOR");
+    options.colored = options.color == Color::Always ||
+                      (options.color == Color::Auto && outIsTerminal &&
+                       (!options.output || *options.output == "-") &&
+                       (noColor == nullptr || *noColor == '\0'));
     if (!options.output || *options.output == "-") {
         // Raw bytes on a terminal show nothing useful and can upset it.
         if ((options.command->options & kBinaryOutput) != 0 && outIsTerminal)

@@ -99,6 +99,10 @@ class Findings {
 
 int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
+    if (o.format == Format::Hex && o.interface) {
+        *error = "decode: --interface does not apply to -f hex";
+        return 2;
+    }
     uint64_t numbered = 0;  // records of the files before this one
     for (size_t f = 0; f < std::max<size_t>(o.files.size(), 1); ++f) {
         RecordReader input = reader(o, f, in);
@@ -107,13 +111,14 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
         const std::string source = o.files.empty() || o.files[f] == "-" ? "input" : input.name();
         while (const uint8_t* record = input.next(error)) {
             const uint64_t i = numbered + input.index();
-            if (o.format == Format::Text) {
+            if (o.format == Format::Text || o.format == Format::Hex) {
                 const uint64_t first = input.start();
                 if (i != 0) out << '\n';
                 out << table.name << " " << i << " (" << source << " bytes " << first << ".."
                     << first + table.size - 1 << ")\n";
-                out << (o.interface ? o.type->interfaceText(record) + "\n"
-                                    : decodeText(table, record));
+                out << (o.format == Format::Hex ? decodeHex(table, record, o.colored)
+                        : o.interface              ? o.type->interfaceText(record) + "\n"
+                                                   : decodeText(table, record));
             } else {
                 Json json;
                 if (o.interface)
@@ -209,7 +214,9 @@ int layout(const Options& o, std::istream&, std::ostream& out, std::string* erro
         *error = "layout: prints text or json, not jsonl";
         return 2;
     }
-    out << (o.format == Format::Text ? layoutText(o.type) : formatJson(layoutJson(o.type)));
+    out << (o.format == Format::Text  ? layoutText(o.type)
+            : o.format == Format::Ksy ? layoutKsy(o.type)
+                                      : formatJson(layoutJson(o.type)));
     return 0;
 }
 

@@ -17,13 +17,16 @@ namespace tavrel::records {
 
 struct Command;
 
-enum class Format { Text, Json, JsonLines };
+enum class Format { Text, Json, JsonLines, Hex, Ksy };
+enum class Color { Auto, Always, Never };
 
 struct Options {
     const Command* command = nullptr;
     const RecordType* type = nullptr;
     Format format = Format::Text;
     bool interface = false, hex = false, help = false;
+    Color color = Color::Auto;
+    bool colored = false;  // --color as it applies to this output
     std::optional<std::string> output;  // -o: a file instead of standard output
     uint64_t offset = 0;
     std::optional<uint64_t> count;

@@ -47,7 +47,13 @@ for command in $commands; do
              printf '%s\n' -t --type -h --help -o --output
              if grep -q -- '-f ' <<<"$usage"; then echo --format; fi) | sort -u)
     expect "$command -" "$(complete_words "$command" -)" "$want"
+    # The formats its usage line names.
+    command_formats=$(sed -n 's/.*\[-f \([a-z|]*\)\].*/\1/p' <<<"$usage" | tr '|' '\n' | sort)
+    if [[ -n "$command_formats" ]]; then
+        expect "$command -f" "$(complete_words "$command" -f "")" "$command_formats"
+        expect "$command --format=" "$(complete_words "$command" --format=)" \
+            "$(sed 's/^/--format=/' <<<"$command_formats")"
+    fi
 done
-expect "decode -f" "$(complete_words decode -f "")" "$formats"
 expect "check --format j" "$(complete_words check --format j)" "$(grep '^j' <<<"$formats")"
 exit $fail
