@@ -69,13 +69,27 @@ void listSpans(const Table& table, const Field& field, const uint8_t* record, si
     // Without a count, the entries up to the last non-zero one.
     const size_t used = field.count != nullptr ? usedEntries(table, field, record)
                                                : shownEntries(table, field, record);
-    for (size_t i = 0; i < used; ++i) {
+    const auto entry = [&](size_t i) { return record + field.offset + i * field.width; };
+    for (size_t i = 0; i < used;) {
         const size_t at = field.offset + i * field.width;
-        if (field.kind == Kind::Record)
+        if (field.kind == Kind::Record) {
             spansOf(*field.record, record + at, base + at, entryPath(path, i) + ".", out);
+            ++i;
+            continue;
+        }
+        // A run of three or more equal numbers is one span, as decode's
+        // text writes it once with its length.
+        size_t run = 1;
+        while (i + run < used && std::memcmp(entry(i), entry(i + run), field.width) == 0) ++run;
+        if (run < 3) run = 1;
+        const std::string value = valueText(field, entry(i));
+        if (run == 1)
+            out->push_back({base + at, field.width, entryPath(path, i), value, shadeOf(field.kind)});
         else
-            out->push_back({base + at, field.width, entryPath(path, i),
-                            valueText(field, record + at), shadeOf(field.kind)});
+            out->push_back({base + at, run * field.width,
+                            path + "[" + std::to_string(i) + ".." + std::to_string(i + run - 1) + "]",
+                            value + " (" + std::to_string(run) + " times)", shadeOf(field.kind)});
+        i += run;
     }
     if (used < field.entries) {
         const size_t at = field.offset + used * field.width;

@@ -26,8 +26,9 @@ namespace tavrel::records {
 std::string decodeText(const Table& table, const uint8_t* record);
 
 // Every byte of the record once, in record order, as a hex viewer marks
-// fields: a line a field (a list's entry; the entries past its count, and a
-// union's bytes after its arm, as one), with its offset, its bytes in hex
+// fields: a line a field (a list's entry, a run of three or more equal
+// ones, the entries past its count, and a union's bytes after its arm, each
+// as one), with its offset, its bytes in hex
 // (16 a line, a line the same as the one above it left out as hexdump does),
 // its path and its value as decodeText shows it. Lines holding bytes a
 // check finding covers start with '!'; `colored` adds terminal colours by
