@@ -207,7 +207,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "\x1b[31mred\xff",
          "standard input: bad hex: line 1: not a hex dump this reads exactly; it reads plain hex "
          "(byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump "
-         "-C, od -Ax -tx1, od -An -tx1 -v, each dump line also after a log's prefix"},
+         "-C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's prefix"},
         {{"decode", "--type", "uuid", "--hex"},
          "00\n\x1b\xff",
          "standard input: bad hex: line 2: \"\\u001b\" is not a hex digit"},
