@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "Cli.h"
-#include "Fields.h"
+#include "RecordTypes.h"
+#include "Walk.h"
 #include "Records.h"
 #include "RoundTrip.h"
 

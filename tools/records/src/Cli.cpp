@@ -16,14 +16,11 @@
 #include <optional>
 #include <string_view>
 
-#include "Encode.h"
+#include "Commands.h"
 #include "Escape.h"
-#include "Fields.h"
 #include "Hex.h"
-#include "Input.h"
-#include "Layout.h"
 #include "Output.h"
-#include "Records.h"
+#include "RecordTypes.h"
 
 namespace tavrel::records {
 namespace {
@@ -41,32 +38,11 @@ enum Option : unsigned {
     kBinaryOutput = 64,  // writes raw records, not text
 };
 
-struct Command;
-
-enum class Format { Text, Json, JsonLines };
-
-struct Options {
-    const Command* command = nullptr;
-    const RecordType* type = nullptr;
-    Format format = Format::Text;
-    bool interface = false, hex = false, help = false;
-    std::optional<std::string> output;  // -o: a file instead of standard output
-    uint64_t offset = 0;
-    std::optional<uint64_t> count;
-    std::vector<std::string> files;
-};
-
-// A command's work: reads its inputs as `o` names them (standard input from
-// `in`), writes results to `out`; returns the exit status, with `*error`
-// set when it is 2.
+// A command's work (Commands.h).
 using Handler = int (*)(const Options& o, std::istream& in, std::ostream& out,
                         std::string* error);
 
-int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error);
-int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error);
-int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error);
-int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error);
-int layout(const Options& o, std::istream& in, std::ostream& out, std::string* error);
+}  // namespace
 
 struct Command {
     const char* name;
@@ -76,6 +52,8 @@ struct Command {
     size_t minFiles, maxFiles;
     const char* help;
 };
+
+namespace {
 
 const Command kCommands[] = {
     {"decode", decode, "print each record with its field names, as text or JSON",
@@ -344,203 +322,6 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
     return true;
 }
 
-std::string inputName(const std::string& path) {
-    return path == "-" ? "standard input" : named(path);
-}
-
-// Every line of `text` (which ends with a newline) two spaces further in,
-// without the last newline: an element of a formatJson array.
-std::string indented(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 64);
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        out.append("  ").append(text, at, end - at);
-        if (end + 1 < text.size()) out += '\n';
-        at = end + 1;
-    }
-    return out;
-}
-
-std::string inputPath(const Options& o, size_t i) {
-    return i < o.files.size() ? o.files[i] : "-";
-}
-
-RecordReader reader(const Options& o, size_t i, std::istream& in) {
-    return RecordReader({o.type->table->size, o.type->table->name, o.hex, o.offset, o.count},
-                        inputPath(o, i), in);
-}
-
-// Each command below writes its output a record at a time, and stops at
-// the first record the input cannot give or the output cannot take: run()
-// reports either.
-
-int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    const Table& table = *o.type->table;
-    uint64_t numbered = 0;  // records of the files before this one
-    for (size_t f = 0; f < std::max<size_t>(o.files.size(), 1); ++f) {
-        RecordReader input = reader(o, f, in);
-        if (!input.open(error)) return 2;
-        // A named file is named in each header; standard input is the input.
-        const std::string source = o.files.empty() || o.files[f] == "-" ? "input" : input.name();
-        while (const uint8_t* record = input.next(error)) {
-            const uint64_t i = numbered + input.index();
-            if (o.format == Format::Text) {
-                const uint64_t first = input.start();
-                if (i != 0) out << '\n';
-                out << table.name << " " << i << " (" << source << " bytes " << first << ".."
-                    << first + table.size - 1 << ")\n";
-                out << (o.interface ? o.type->interfaceText(record) + "\n"
-                                    : decodeText(table, record));
-            } else {
-                const Json json =
-                    o.interface ? o.type->interfaceJson(record, *o.type->interfaceTable)
-                                : decodeJson(table, record);
-                if (o.format == Format::JsonLines) {
-                    out << json.dump(-1, ' ', true) << '\n';
-                } else {
-                    // formatJson of the whole array, one record at a time.
-                    out << (i == 0 ? "[\n" : ",\n") << indented(formatJson(json));
-                }
-            }
-            if (!out) return 2;
-        }
-        if (!error->empty()) return 2;
-        numbered += input.records();
-    }
-    if (o.format == Format::Json) out << (numbered == 0 ? "[" : "") << "\n]\n";
-    return 0;
-}
-
-// Findings of check and diff as text lines, or as JSON objects: an array
-// with one object a line, or JSON Lines.
-class Findings {
-  public:
-    Findings(const Options& o, std::ostream& out) : mFormat(o.format), mOut(out) {}
-
-    // One finding about bytes `offset`.. of `record`; `json` holds what is
-    // particular to the command, after the common keys.
-    void add(uint64_t record, const std::string& field, size_t offset, size_t size,
-             const std::string& what, const Json& more = Json::object()) {
-        if (mFormat == Format::Text) {
-            mOut << "record " << record << ", " << field << " (byte" << (size > 1 ? "s " : " ")
-                 << offset;
-            if (size > 1) mOut << ".." << offset + size - 1;
-            mOut << "): " << what << '\n';
-            ++mCount;
-            return;
-        }
-        Json json = {{"record", record}, {"field", field}, {"bytes", {offset, offset + size - 1}}};
-        json["what"] = what;
-        json.update(more);
-        addJson(json);
-    }
-    // A finding about the inputs as a whole: a line of text as it stands, or
-    // an object with no record and no bytes.
-    void addWhole(const std::string& field, const std::string& what, const Json& more) {
-        if (mFormat == Format::Text) {
-            mOut << field << ": " << what << '\n';
-            ++mCount;
-            return;
-        }
-        Json json = {{"record", nullptr}, {"field", field}, {"bytes", nullptr}};
-        json["what"] = what;
-        json.update(more);
-        addJson(json);
-    }
-    bool any() const { return mCount != 0; }
-    // Closes a JSON array.
-    void finish() {
-        if (mFormat == Format::Json) mOut << (mCount == 0 ? "[]\n" : "\n]\n");
-    }
-
-  private:
-    void addJson(const Json& json) {
-        if (mFormat == Format::Json) mOut << (mCount == 0 ? "[\n  " : ",\n  ");
-        mOut << json.dump(-1, ' ', true);
-        if (mFormat == Format::JsonLines) mOut << '\n';
-        ++mCount;
-    }
-
-    Format mFormat;
-    std::ostream& mOut;
-    uint64_t mCount = 0;
-};
-
-int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    const Table& table = *o.type->table;
-    RecordReader input = reader(o, 0, in);
-    if (!input.open(error)) return 2;
-    Findings findings(o, out);
-    while (const uint8_t* record = input.next(error)) {
-        for (const Finding& f : check(table, record))
-            findings.add(input.index(), f.field, f.offset, f.size, f.what);
-        if (!out) return 2;
-    }
-    if (!error->empty()) return 2;
-    findings.finish();
-    return findings.any() ? 1 : 0;
-}
-
-int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    const Table& table = *o.type->table;
-    RecordReader left = reader(o, 0, in), right = reader(o, 1, in);
-    if (!left.open(error) || !right.open(error)) return 2;
-    Findings findings(o, out);
-    for (;;) {
-        const uint8_t* a = left.next(error);
-        if (!error->empty()) return 2;
-        const uint8_t* b = right.next(error);
-        if (!error->empty()) return 2;
-        if (a == nullptr || b == nullptr) {
-            // The rest of the longer input is counted, not compared.
-            if (a != nullptr || b != nullptr) {
-                RecordReader& longer = a != nullptr ? left : right;
-                while (longer.next(error) != nullptr) {
-                }
-                if (!error->empty()) return 2;
-            }
-            break;
-        }
-        for (const Difference& d : diff(table, a, b))
-            findings.add(left.index(), d.field, d.offset, d.size, d.left + " -> " + d.right,
-                         {{"left", d.left}, {"right", d.right}});
-        if (!out) return 2;
-    }
-    if (left.records() != right.records()) {
-        findings.addWhole("records",
-                          std::to_string(left.records()) + " in " + left.name() + ", " +
-                              std::to_string(right.records()) + " in " + right.name(),
-                          {{"left", left.records()}, {"right", right.records()}});
-    }
-    findings.finish();
-    return findings.any() ? 1 : 0;
-}
-
-// encode's input, read a piece at a time from the same sources as the
-// other commands'.
-int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    const std::string path = inputPath(o, 0);
-    const std::unique_ptr<Source> source = openSource(path, in, error);
-    if (source == nullptr) return 2;
-    const ReadFn read = [&source](char* buffer, size_t size, std::string* what) -> std::ptrdiff_t {
-        return source->read(reinterpret_cast<uint8_t*>(buffer), size, what);
-    };
-    const size_t size = o.type->table->size;
-    const RecordFn emit = [&out, size](const uint8_t* record) {
-        out.write(reinterpret_cast<const char*>(record), static_cast<std::streamsize>(size));
-    };
-    return encodeRecords(*o.type->table, read, inputName(path), emit, error) ? 0 : 2;
-}
-
-int layout(const Options& o, std::istream&, std::ostream& out, std::string* error) {
-    if (o.format == Format::JsonLines) {
-        *error = "layout: prints text or json, not jsonl";
-        return 2;
-    }
-    out << (o.format == Format::Text ? layoutText(o.type) : formatJson(layoutJson(o.type)));
-    return 0;
-}
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     if (o.files.size() == 2 && o.files[0] == "-" && o.files[1] == "-") {
@@ -605,3 +386,4 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 }
 
 }  // namespace tavrel::records
+

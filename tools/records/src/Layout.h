@@ -3,13 +3,13 @@
 // them: every record type, every table it nests, each field's offset,
 // width, kind, signedness, capacity and count, and each union's arms with
 // the selector values that choose them. Written from the same tables every
-// other command walks (Fields.h).
+// other command walks (Tables.h).
 #pragma once
 
 #include <string>
 
-#include "Fields.h"
-#include "Records.h"
+#include "RecordTypes.h"
+#include "Tables.h"
 
 namespace tavrel::records {
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// What the records tool does with one legacy record, driven by its table
-// (Fields.h): readable text, JSON in both directions, the check for what
-// lies outside the data model, and a field-by-field comparison.
+// What the records tool does with one record, driven by its table
+// (Tables.h): readable text and JSON (DecodeText.cpp, DecodeJson.cpp), JSON
+// back to bytes (Encode.cpp), the check for what lies outside the data
+// model (Check.cpp), and a field-by-field comparison (Diff.cpp). They share
+// their walk through unions, counts and names (Walk.h).
 //
 // Every function reads exactly `table.size` bytes at `record`, in the
 // machine's own byte order, and never more, whatever those bytes hold.
@@ -13,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Fields.h"
+#include "Walk.h"
 
 namespace tavrel::records {
 
@@ -32,13 +34,6 @@ std::string decodeText(const Table& table, const uint8_t* record);
 // hex strings, present only when not zero. An interface record's vectors and
 // text (Held fields) are written whole.
 Json decodeJson(const Table& table, const uint8_t* record);
-
-// A UUID record (`table.uuid`) in its 8-4-4-4-12 text, lower-case; and the
-// same text read into `out` (all `table.size` bytes), false unless it is
-// such text exactly, digits of either case. decodeText and decodeJson show
-// it beside the fields ("uuid"); encodeJson reads it in their place.
-std::string uuidText(const Table& table, const uint8_t* record);
-bool parseUuidText(const Table& table, std::string_view text, uint8_t* out);
 
 // `json` indented two spaces a level, lists of numbers on one line each,
 // with a newline at the end; only ASCII (JSON escapes for the rest).
@@ -67,6 +62,12 @@ bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError*
 // such entry to its last). Each finding's byte range covers every byte of
 // the record that the library's conversion to the interface form and back
 // changes for that reason. In record order.
+struct Finding {
+    size_t offset;  // from the start of the record checked
+    size_t size;
+    std::string field;  // its path from that record
+    std::string what;
+};
 std::vector<Finding> check(const Table& table, const uint8_t* record);
 
 // One field (or array entry) whose bytes differ, with both values as

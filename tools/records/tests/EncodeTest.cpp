@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Encode.h"
+#include "JsonRecords.h"
 #include "Records.h"
 #include "ToolTestSupport.h"
 

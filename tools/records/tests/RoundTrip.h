@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Fields.h"
+#include "RecordTypes.h"
+#include "Walk.h"
 #include "Records.h"
 
 namespace tavrel::records::oracle {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Fields.h"
+#include "RecordTypes.h"
+#include "Walk.h"
 
 namespace tavrel::records::testing {
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// encode's input: JSON text, as decode --format json writes it, read into
-// raw records.
+// encode's input reader: a stream of JSON text, as decode --format json or
+// jsonl writes it, cut into its records, each parsed and handed to
+// encodeJson (Records.h), and the bytes of each handed on as it is read.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
 
-#include "Fields.h"
+#include "Tables.h"
 
 namespace tavrel::records {
 

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: Apache-2.0
+// The records tool's view of the record tables (detail/RecordFields.h,
+// shared with the record printers), and the JSON type its commands write
+// and read. The lowest layer of the tool: it includes nothing of the tool.
+//
+// Every operation of the tool (decode, check, encode, diff, layout) walks
+// these tables and nothing else, so a record's layout is stated once and a
+// field added to a record is one more line there.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <tavrel/audio/detail/RecordFields.h>
+
+namespace tavrel::records {
+
+// Objects keep their fields in record order, so that output is stable.
+using Json = nlohmann::ordered_json;
+
+using detail::fields::Arm;
+using detail::fields::Field;
+using detail::fields::Held;
+using detail::fields::HeldFn;
+using detail::fields::Kind;
+using detail::fields::Symbol;
+using detail::fields::Table;
+
+using detail::fields::fieldValue;
+using detail::fields::kRoleSymbols;
+using detail::fields::kTypeSymbols;
+using detail::fields::listOf;
+using detail::fields::loadSigned;
+using detail::fields::loadUnsigned;
+using detail::fields::symbolOf;
+using detail::fields::symbolsOf;
+using detail::fields::usedEntries;
+
+}  // namespace tavrel::records
