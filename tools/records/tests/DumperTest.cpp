@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "Fields.h"
+#include "RecordTypes.h"
 #include "Hex.h"
 #include "Input.h"
 #include "Records.h"

@@ -77,10 +77,9 @@ TEST(Golden, RecordsPickedOutOfALargerInputOrAHexDump) {
     ASSERT_NE(to, std::string::npos);
     EXPECT_EQ(second.out, "audio_port 0 " + golden.substr(from, to - from));
 
-    // The decode --hex fuzz seed is `hexdump -C` of the sample's first port.
-    const Result dump = runTool(
-        {"decode", "--type", "port", "--hex"},
-        readFile(projectPath("tools/records/fuzz/corpus/decode_hex/port-hexdump")));
+    // `hexdump -C` of the sample's first port.
+    const Result dump = runTool({"decode", "--type", "port", "--hex"},
+                                readFile(testsPath("golden/sample-port-0.hexdump")));
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.out, golden.substr(0, golden.find("\naudio_port 1 ")));
 }
