@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <tavrel/audio/TavrelAudioUtilVersion.h>
@@ -19,6 +20,7 @@
 #include "Commands.h"
 #include "Escape.h"
 #include "Hex.h"
+#include "Input.h"
 #include "Output.h"
 #include "RecordTypes.h"
 
@@ -169,7 +171,9 @@ std::string toolHelp() {
            "Options:\n"
            "  -t, --type TYPE      the records' type (below)\n"
            "  -f, --format FORMAT  text, json or jsonl (decode, check and diff)\n"
-           "  -o, --output FILE    write to FILE instead of standard output\n"
+           "  -o, --output FILE    write to FILE instead of standard output: FILE is\n"
+           "                       replaced only when the command succeeds, and never\n"
+           "                       when it is one of the inputs\n"
            "  -h, --help           describe the tool, or with a command that command\n"
            "      --version        print the tool's name and the library's version\n"
            "A value may also follow its option as --type=TYPE or -tTYPE.\n"
@@ -374,14 +378,32 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                         "redirect the output");
         return done(out, runCommand(options, in, out, &error), error);
     }
+    // -o: the inputs' files, so that none is the output.
+    std::vector<std::pair<dev_t, ino_t>> inputs;
+    std::vector<std::string> inputNames;
+    const std::vector<std::string> files =
+        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    for (const std::string& file : files) {
+        struct stat st {};
+        const auto* reader = dynamic_cast<const FdReader*>(in.rdbuf());
+        if (file == "-" ? reader != nullptr && ::fstat(reader->fd(), &st) == 0
+                        : ::stat(file.c_str(), &st) == 0) {
+            inputs.emplace_back(st.st_dev, st.st_ino);
+            inputNames.push_back(file == "-" ? "standard input" : "the input " + named(file));
+        }
+    }
     const std::string& path = *options.output;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return fail("cannot create " + named(path) + ": " + std::strerror(errno));
-    FdWriter writer(fd, named(path));
-    std::ostream file(&writer);
-    int status = done(file, runCommand(options, in, file, &error), error);
-    if (::close(fd) != 0 && status != 2)
-        status = fail("cannot write " + named(path) + ": " + std::strerror(errno));
+    OutputFile output;
+    if (!output.open(path, inputs, inputNames, &error)) return fail(error);
+    int status = 0;
+    {
+        FdWriter writer(output.fd(), named(path));
+        std::ostream file(&writer);
+        status = done(file, runCommand(options, in, file, &error), error);
+    }
+    // Only a command that succeeds (status 0, or 1 with findings or
+    // differences) replaces the file.
+    if (status != 2 && !output.commit(&error)) status = fail(error);
     return status;
 }
 
