@@ -66,6 +66,9 @@ const Command kCommands[] = {
      "Prints each record of the FILEs, one after another (standard input without\n"
      "one, or for -), with its field names, as it reads them. Records are numbered\n"
      "from 0 across the files; a text header names the file the record is from.\n"
+     "A file that cannot be opened or read is reported and the next one read (exit\n"
+     "2 at the end): it adds to the numbering the records read from it before the\n"
+     "fault, none when it could not be opened.\n"
      "As text, one field a line with its byte offset in the record; as JSON, an\n"
      "array of records in the shape encode reads back; or as JSON Lines (jsonl),\n"
      "one record object a line. In JSON, 64-bit values beyond 2^53 are \"0x...\"\n"
@@ -85,9 +88,9 @@ const Command kCommands[] = {
      "  --count N    read N records and no more; without it, all up to the end\n"
      "--offset and --count apply to each FILE.\n"},
     {"check", checkRecords, "report what lies outside the data model",
-     kFormat | kHex | kOffset | kCount, 0, 1,
+     kFormat | kHex | kOffset | kCount, 0, SIZE_MAX,
      "Usage: tavrel-audio-records check -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
-     "                                  [--offset N] [--count N] [FILE|-]\n"
+     "                                  [--offset N] [--count N] [FILE|-]...\n"
      "Reports, one finding a line with the record index, the field and the bytes\n"
      "it is about, what lies outside the data model: counts above capacity, a\n"
      "name with no zero byte or with bytes after its zero that are not zero,\n"
@@ -101,7 +104,8 @@ const Command kCommands[] = {
      "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
      "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
      "and \"what\".\n"
-     "--hex, --offset and --count as for decode.\n"},
+     "Several FILEs are one run of records, numbered and skipped where they cannot\n"
+     "be read as decode does; --hex, --offset and --count as for decode.\n"},
     {"encode", encodeFrom, "JSON, as decode writes it, to raw records", kBinaryOutput, 0, 1,
      "Usage: tavrel-audio-records encode -t TYPE [-o FILE] [FILE|-]\n"
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
@@ -347,7 +351,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     const auto done = [&](std::ostream& to, int status, const std::string& error) {
         to.flush();
         if (!to) return fail(writeFailure(to));
-        if (status == 2) return fail(error);
+        // Empty when each fault was reported as it came (files skipped).
+        if (status == 2) return error.empty() ? 2 : fail(error);
         return status;
     };
     if (args.empty()) return fail("no command (" + commandList() + "); see --help");
@@ -363,6 +368,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     Options options;
     std::string error;
     if (!parseOptions(args, &options, &error)) return fail(error);
+    options.report = [&fail](const std::string& message) { fail(message); };
     if (options.help) {
         out << options.command->help;
         return done(out, 0, "");

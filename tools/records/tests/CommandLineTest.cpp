@@ -167,7 +167,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "",
          "check: option --interface does not apply"},
         {{"encode", "--type", "port", "--hex"}, "", "encode: option --hex does not apply"},
-        {{"check", "--type", "port", sample, sample}, "", "check: takes at most one file"},
+        {{"encode", "--type", "port", sample, sample}, "", "encode: takes at most one file"},
         {{"diff", "--type", "port", sample}, "", "diff: needs two files"},
         {{"diff", "--type", "port", "-", "-"},
          "",
