@@ -17,20 +17,6 @@ std::string inputName(const std::string& path) {
     return path == "-" ? "standard input" : named(path);
 }
 
-// Every line of `text` (which ends with a newline) two spaces further in,
-// without the last newline: an element of a formatJson array.
-std::string indented(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 64);
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        out.append("  ").append(text, at, end - at);
-        if (end + 1 < text.size()) out += '\n';
-        at = end + 1;
-    }
-    return out;
-}
-
 std::string inputPath(const Options& o, size_t i) {
     return i < o.files.size() ? o.files[i] : "-";
 }
@@ -109,6 +95,7 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
     const Table& table = *o.type->table;
     uint64_t numbered = 0;  // records of the files before this one
     bool skipped = false;
+    std::string text;
     for (size_t f = 0; f < std::max<size_t>(o.files.size(), 1); ++f) {
         RecordReader input = reader(o, f, in);
         if (!input.open(error)) {
@@ -127,19 +114,21 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
                 out << (o.interface ? o.type->interfaceText(record) + "\n"
                                     : decodeText(table, record));
             } else {
-                Json json;
+                // The record's JSON straight into one buffer, kept across
+                // records: an array entry laid out as formatJson lays out
+                // the whole array, or one line.
+                text.clear();
+                const bool lines = o.format == Format::JsonLines;
+                if (!lines) text += i == 0 ? "[\n  " : ",\n  ";
+                const JsonStyle style = lines ? JsonStyle::Line : JsonStyle::Indented;
                 if (o.interface)
                     o.type->withInterface(record, [&](const uint8_t* converted) {
-                        json = decodeJson(*o.type->interfaceTable, converted);
+                        writeJson(*o.type->interfaceTable, converted, style, 1, &text);
                     });
                 else
-                    json = decodeJson(table, record);
-                if (o.format == Format::JsonLines) {
-                    out << json.dump(-1, ' ', true) << '\n';
-                } else {
-                    // formatJson of the whole array, one record at a time.
-                    out << (i == 0 ? "[\n" : ",\n") << indented(formatJson(json));
-                }
+                    writeJson(table, record, style, 1, &text);
+                if (lines) text += '\n';
+                out.write(text.data(), static_cast<std::streamsize>(text.size()));
             }
             if (!out) return 2;
         }

@@ -1,139 +1,287 @@
 // SPDX-License-Identifier: Apache-2.0
-// decode's JSON: every byte of the record, in the shape encode reads.
+// decode's JSON: every byte of the record, in the shape encode reads,
+// written straight into text as the table is walked.
+#include <charconv>
 #include <string>
+#include <string_view>
 
-#include "Hex.h"
+#include "Escape.h"
 #include "Records.h"
 
 namespace tavrel::records {
 namespace {
 
-// A text field's bytes in JSON: the text they spell when they are UTF-8,
-// otherwise {"bytes": "..."} with the bytes escaped; trailing zero bytes
-// are left out.
-Json textJson(const uint8_t* p, size_t size) {
-    size = withoutTrailingZeros(p, size);
-    if (isUtf8(p, size)) return std::string(reinterpret_cast<const char*>(p), size);
-    Json bytes = Json::object();
-    bytes["bytes"] = escapedBytes(p, size, false);
-    return bytes;
+// JSON text written a value at a time: on one line as nlohmann's dump()
+// writes it (JsonStyle::Line), or laid out as formatJson lays out the same
+// value (JsonStyle::Indented): objects and lists of objects one entry a line,
+// indented two spaces a level, other lists on one line with their entries
+// written as on one line. Empty objects and lists are "{}" and "[]".
+class JsonText {
+  public:
+    JsonText(std::string* out, JsonStyle style, size_t depth)
+        : mOut(*out), mIndented(style == JsonStyle::Indented), mBase(depth) {}
+
+    void key(std::string_view name) {
+        Level& level = mLevels[mDepth - 1];
+        if (level.expanded) {
+            mOut += level.count != 0 ? ",\n" : "\n";
+            indent(mDepth);
+        } else if (level.count != 0) {
+            mOut += ',';
+        }
+        ++level.count;
+        appendQuoted(&mOut, name);
+        mOut += level.expanded ? ": " : ":";
+        mKeyed = true;
+    }
+    void beginObject() { begin('{', true); }
+    void endObject() { end('}'); }
+    // `ofObjects`: its entries are objects, one a line when indented.
+    void beginList(bool ofObjects) { begin('[', ofObjects); }
+    void endList() { end(']'); }
+
+    void number(uint64_t value) {
+        entry();
+        char text[24];
+        mOut.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
+    }
+    void number(int64_t value) {
+        entry();
+        char text[24];
+        mOut.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
+    }
+    // UTF-8 text, escaped.
+    void string(std::string_view text) {
+        entry();
+        appendQuoted(&mOut, text);
+    }
+    // A string of hex digits: "0x…" and the value's digits, or a byte's two.
+    void hexNumber(uint64_t value) {
+        entry();
+        mOut += '"';
+        appendHexNumber(&mOut, value);
+        mOut += '"';
+    }
+    // A value as nlohmann writes it on one line (a literal, a number).
+    void raw(const std::string& text) {
+        entry();
+        mOut += text;
+    }
+    void hexBytes(const uint8_t* p, size_t size) {
+        entry();
+        mOut += '"';
+        appendHexBytes(&mOut, p, size);
+        mOut += '"';
+    }
+
+  private:
+    struct Level {
+        bool expanded;
+        bool spaced;  // a one-line list in an indented value: ", " between entries
+        size_t count;
+    };
+    // Deeper than any record's JSON reaches.
+    static constexpr size_t kMaxDepth = 16;
+
+    // Before a value: after its key, or as an entry of a list.
+    void entry() {
+        if (mKeyed || mDepth == 0) {
+            mKeyed = false;
+            return;
+        }
+        Level& level = mLevels[mDepth - 1];
+        if (level.expanded) {
+            mOut += level.count != 0 ? ",\n" : "\n";
+            indent(mDepth);
+        } else if (level.count != 0) {
+            mOut += level.spaced ? ", " : ",";
+        }
+        ++level.count;
+    }
+    void begin(char bracket, bool expands) {
+        entry();
+        const bool inExpanded = mDepth == 0 ? mIndented : mLevels[mDepth - 1].expanded;
+        mLevels[mDepth++] = {inExpanded && expands, inExpanded && !expands, 0};
+        mOut += bracket;
+    }
+    void end(char bracket) {
+        const Level& level = mLevels[--mDepth];
+        if (level.expanded && level.count != 0) {
+            mOut += '\n';
+            indent(mDepth);
+        }
+        mOut += bracket;
+    }
+    void indent(size_t depth) { mOut.append(2 * (mBase + depth), ' '); }
+
+    std::string& mOut;
+    bool mIndented;
+    size_t mBase;
+    Level mLevels[kMaxDepth] = {};
+    size_t mDepth = 0;
+    bool mKeyed = false;
+};
+
+// A text field's bytes: the text they spell when they are UTF-8, otherwise
+// {"bytes": "..."} with the bytes escaped; trailing zero bytes are left out.
+void text(JsonText* json, const uint8_t* p, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(p), withoutTrailingZeros(p, size));
+    if (isUtf8(bytes)) {
+        json->string(bytes);
+        return;
+    }
+    json->beginObject();
+    json->key("bytes");
+    json->string(escapedBytes(bytes, false));
+    json->endObject();
 }
 
-// The same for reading, in quotes: JSON's string escapes, ASCII only, or
-
-Json valueJson(const Field& field, const uint8_t* p) {
+void value(JsonText* json, const Field& field, const uint8_t* p) {
     switch (field.kind) {
         case Kind::Name:
         case Kind::Chars:
-            return textJson(p, field.width);
+            text(json, p, field.width);
+            return;
         case Kind::Padding:
-            return hexBytes(p, field.width);
+            json->hexBytes(p, field.width);
+            return;
         default: {
             // Beyond 2^53 a double (as jq and JavaScript read numbers) is
             // not exact: such values travel as their bits in hex.
             constexpr uint64_t kExact = uint64_t{1} << 53;
             const uint64_t bits = loadUnsigned(p, field.width);
             if (field.isSigned) {
-                const int64_t value = loadSigned(p, field.width);
-                if (value > int64_t{kExact} || value < -int64_t{kExact}) return hexNumber(bits);
-                return value;
+                const int64_t v = loadSigned(p, field.width);
+                if (v > int64_t{kExact} || v < -int64_t{kExact})
+                    json->hexNumber(bits);
+                else
+                    json->number(v);
+            } else if (bits > kExact) {
+                json->hexNumber(bits);
+            } else {
+                json->number(bits);
             }
-            if (bits > kExact) return hexNumber(bits);
-            return bits;
+            return;
         }
     }
 }
 
-Json jsonFields(const Table& table, const uint8_t* record);
+void fields(JsonText* json, const Table& table, const uint8_t* record);
+
+// A union: its arm under the arm's name, and the bytes after it as "unused"
+// when they are not all zero.
+void extension(JsonText* json, const Table& table, const Field& field, const uint8_t* record) {
+    const uint8_t* p = record + field.offset;
+    const Extension ext = extensionOf(table, field, record);
+    json->beginObject();
+    if (ext.arm != nullptr) {
+        json->key(ext.arm->name);
+        fields(json, *ext.arm->table, p);
+    }
+    if (!allZero(p + ext.armSize, ext.unusedSize)) {
+        json->key("unused");
+        json->hexBytes(p + ext.armSize, ext.unusedSize);
+    }
+    json->endObject();
+}
 
 // The first `entries` entries of a list at `data`.
-Json listJson(const Field& field, const uint8_t* data, size_t entries) {
-    Json list = Json::array();
+void list(JsonText* json, const Field& field, const uint8_t* data, size_t entries) {
+    const bool records = field.kind == Kind::Record;
+    json->beginList(records);
     for (size_t i = 0; i < entries; ++i) {
         const uint8_t* entry = data + i * field.width;
-        list.push_back(field.kind == Kind::Record ? jsonFields(*field.record, entry)
-                                                  : valueJson(field, entry));
+        if (records)
+            fields(json, *field.record, entry);
+        else
+            value(json, field, entry);
     }
-    return list;
+    json->endList();
 }
 
-// An interface vector's entries, or its text, all of it.
-Json heldJson(const Field& field, const Held& held) {
-    if (field.kind == Kind::Chars) return textJson(held.data, held.entries);
-    return listJson(field, held.data, held.entries);
-}
-
-Json jsonFields(const Table& table, const uint8_t* record) {
-    Json out = Json::object();
+void fields(JsonText* json, const Table& table, const uint8_t* record) {
+    json->beginObject();
     for (const Field& field : table) {
         const uint8_t* p = record + field.offset;
         if (field.held != nullptr) {
-            out[field.name] = heldJson(field, field.held(p));
+            // An interface vector's entries, or its text, all of it.
+            const Held held = field.held(p);
+            json->key(field.name);
+            if (field.kind == Kind::Chars)
+                text(json, held.data, held.entries);
+            else
+                list(json, field, held.data, held.entries);
         } else if (field.kind == Kind::Union) {
-            Json json = Json::object();
-            const Extension ext = extensionOf(table, field, record);
-            if (ext.arm != nullptr) json[ext.arm->name] = jsonFields(*ext.arm->table, p);
-            if (!allZero(p + ext.armSize, ext.unusedSize))
-                json["unused"] = hexBytes(p + ext.armSize, ext.unusedSize);
-            out[field.name] = json;
+            json->key(field.name);
+            extension(json, table, field, record);
         } else if (field.kind == Kind::Padding) {
-            if (!allZero(p, field.width)) out[field.name] = valueJson(field, p);
+            if (allZero(p, field.width)) continue;
+            json->key(field.name);
+            value(json, field, p);
         } else if (field.isArray()) {
-            out[field.name] = listJson(field, p, shownEntries(table, field, record));
+            json->key(field.name);
+            list(json, field, p, shownEntries(table, field, record));
         } else if (field.kind == Kind::Record) {
-            out[field.name] = jsonFields(*field.record, p);
+            json->key(field.name);
+            fields(json, *field.record, p);
         } else {
-            out[field.name] = valueJson(field, p);
+            json->key(field.name);
+            value(json, field, p);
         }
     }
-    if (table.uuid) out[kUuidKey] = uuidText(table, record);
-    return out;
+    if (table.uuid) {
+        json->key(kUuidKey);
+        json->string(uuidText(table, record));
+    }
+    json->endObject();
 }
 
-
-void formatJson(const Json& json, size_t depth, std::string* out) {
-    const auto indent = [out](size_t d) { out->append(2 * d, ' '); };
-    if (json.is_object() && !json.empty()) {
-        *out += "{\n";
-        size_t i = 0;
+// A tree, through the same writer.
+void tree(JsonText* out, const Json& json) {
+    if (json.is_object()) {
+        out->beginObject();
         for (const auto& item : json.items()) {
-            indent(depth + 1);
-            *out += Json(item.key()).dump() + ": ";
-            formatJson(item.value(), depth + 1, out);
-            *out += ++i < json.size() ? ",\n" : "\n";
+            out->key(item.key());
+            tree(out, item.value());
         }
-        indent(depth);
-        *out += "}";
-    } else if (json.is_array() && !json.empty() && json[0].is_object()) {
-        *out += "[\n";
-        for (size_t i = 0; i < json.size(); ++i) {
-            indent(depth + 1);
-            formatJson(json[i], depth + 1, out);
-            *out += i + 1 < json.size() ? ",\n" : "\n";
-        }
-        indent(depth);
-        *out += "]";
+        out->endObject();
     } else if (json.is_array()) {
-        *out += "[";
-        for (size_t i = 0; i < json.size(); ++i)
-            *out += (i != 0 ? ", " : "") + json[i].dump(-1, ' ', true);
-        *out += "]";
+        out->beginList(!json.empty() && json[0].is_object());
+        for (const Json& entry : json) tree(out, entry);
+        out->endList();
+    } else if (json.is_string()) {
+        out->string(json.get_ref<const std::string&>());
     } else {
-        *out += json.dump(-1, ' ', true);
+        out->raw(json.dump());
     }
 }
-
 
 }  // namespace
 
 std::string formatJson(const Json& json) {
     std::string out;
-    formatJson(json, 0, &out);
+    JsonText text(&out, JsonStyle::Indented, 0);
+    tree(&text, json);
     return out + "\n";
 }
 
+void writeJson(const Table& table, const uint8_t* record, JsonStyle style, size_t depth,
+               std::string* out) {
+    JsonText json(out, style, depth);
+    fields(&json, table, record);
+}
+
+std::string extensionJson(const Table& table, const Field& field, const uint8_t* record) {
+    std::string out;
+    JsonText json(&out, JsonStyle::Line, 0);
+    extension(&json, table, field, record);
+    return out;
+}
+
 Json decodeJson(const Table& table, const uint8_t* record) {
-    return jsonFields(table, record);
+    std::string text;
+    writeJson(table, record, JsonStyle::Line, 0, &text);
+    return Json::parse(text);
 }
 
 }  // namespace tavrel::records

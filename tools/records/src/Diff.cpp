@@ -58,9 +58,8 @@ class Differ {
             return;
         }
         const auto whole = [&](const Arm* arm, const uint8_t* record) {
-            Json ext = decodeJson(table, record)[field.name];
             return std::string(arm != nullptr ? arm->name : "no arm") + " " +
-                   ext.dump(-1, ' ', true);
+                   extensionJson(table, field, record);
         };
         mOut->push_back({path, offset, field.width, whole(armA, a), whole(armB, b)});
     }

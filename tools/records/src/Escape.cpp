@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "Escape.h"
 
-#include <cstdint>
+#include <charconv>
 
 namespace tavrel::records {
 namespace {
@@ -12,14 +12,30 @@ bool printable(std::string_view bytes) {
     return true;
 }
 
-// The code point of the valid UTF-8 sequence at `s[i]`, and its length;
-// 0 where none starts there (overlong forms and surrogates are not valid).
+void appendU(std::string* out, uint32_t unit) {
+    const char text[6] = {'\\', 'u', kHexDigits[(unit >> 12) & 0xF], kHexDigits[(unit >> 8) & 0xF],
+                          kHexDigits[(unit >> 4) & 0xF], kHexDigits[unit & 0xF]};
+    out->append(text, sizeof(text));
+}
+
+void appendX(std::string* out, uint8_t b) {
+    const char text[4] = {'\\', 'x', kHexDigits[b >> 4], kHexDigits[b & 0xF]};
+    out->append(text, sizeof(text));
+}
+
+}  // namespace
+
+const char kHexDigits[17] = "0123456789abcdef";
+
 size_t utf8At(std::string_view s, size_t i, uint32_t* code) {
     const auto at = [&](size_t k) { return static_cast<uint8_t>(s[i + k]); };
     const uint8_t lead = at(0);
     size_t n = 0;
     uint32_t c = 0, min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
         n = 2, c = lead & 0x1Fu, min = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         n = 3, c = lead & 0x0Fu, min = 0x800;
@@ -28,7 +44,7 @@ size_t utf8At(std::string_view s, size_t i, uint32_t* code) {
     } else {
         return 0;
     }
-    if (i + n > s.size()) return 0;
+    if (n > s.size() - i) return 0;
     for (size_t k = 1; k < n; ++k) {
         if ((at(k) & 0xC0) != 0x80) return 0;
         c = c << 6 | (at(k) & 0x3Fu);
@@ -38,55 +54,70 @@ size_t utf8At(std::string_view s, size_t i, uint32_t* code) {
     return n;
 }
 
-void appendU(uint32_t unit, std::string* out) {
-    static const char kDigits[] = "0123456789abcdef";
-    *out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) *out += kDigits[(unit >> shift) & 0xF];
+bool isUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<uint8_t>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t n = utf8At(bytes, i, &code);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
 }
 
-}  // namespace
-
-std::string escaped(std::string_view bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out = "\"";
+void appendQuoted(std::string* out, std::string_view bytes) {
+    *out += '"';
     for (size_t i = 0; i < bytes.size();) {
+        // A run that needs no escape goes in whole.
+        size_t plain = i;
+        while (plain < bytes.size()) {
+            const auto b = static_cast<uint8_t>(bytes[plain]);
+            if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') break;
+            ++plain;
+        }
+        out->append(bytes.data() + i, plain - i);
+        i = plain;
+        if (i == bytes.size()) break;
         const auto b = static_cast<uint8_t>(bytes[i]);
         if (b >= 0x80) {
             uint32_t code = 0;
             const size_t n = utf8At(bytes, i, &code);
             if (n == 0) {
-                out += "\\x";
-                out += kDigits[b >> 4];
-                out += kDigits[b & 0xF];
+                appendX(out, b);
                 ++i;
                 continue;
             }
             if (code >= 0x10000) {
-                appendU(0xD800 + ((code - 0x10000) >> 10), &out);
-                appendU(0xDC00 + ((code - 0x10000) & 0x3FF), &out);
+                appendU(out, 0xD800 + ((code - 0x10000) >> 10));
+                appendU(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
             } else {
-                appendU(code, &out);
+                appendU(out, code);
             }
             i += n;
             continue;
         }
         switch (b) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (b < 0x20 || b == 0x7F)
-                    appendU(b, &out);
-                else
-                    out += static_cast<char>(b);
+            case '"': *out += "\\\""; break;
+            case '\\': *out += "\\\\"; break;
+            case '\b': *out += "\\b"; break;
+            case '\f': *out += "\\f"; break;
+            case '\n': *out += "\\n"; break;
+            case '\r': *out += "\\r"; break;
+            case '\t': *out += "\\t"; break;
+            default: appendU(out, b); break;  // other controls, DEL
         }
         ++i;
     }
-    return out + "\"";
+    *out += '"';
+}
+
+std::string escaped(std::string_view bytes) {
+    std::string out;
+    appendQuoted(&out, bytes);
+    return out;
 }
 
 std::string shown(std::string_view bytes) {
@@ -97,6 +128,58 @@ std::string named(std::string_view bytes) {
     return printable(bytes) && bytes.find('\'') == std::string_view::npos
                ? "'" + std::string(bytes) + "'"
                : escaped(bytes);
+}
+
+void appendEscapedBytes(std::string* out, std::string_view bytes, bool quotes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c == '\\' || (quotes && c == '"')) {
+            *out += '\\';
+            *out += ch;
+        } else if (c >= 0x20 && c < 0x7F) {
+            *out += ch;
+        } else {
+            appendX(out, c);
+        }
+    }
+}
+
+std::string escapedBytes(std::string_view bytes, bool quotes) {
+    std::string out;
+    appendEscapedBytes(&out, bytes, quotes);
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void appendHexNumber(std::string* out, uint64_t value) {
+    char text[2 + 16] = {'0', 'x'};
+    const auto end = std::to_chars(text + 2, text + sizeof(text), value, 16).ptr;
+    out->append(text, static_cast<size_t>(end - text));
+}
+
+std::string hexNumber(uint64_t value) {
+    std::string out;
+    appendHexNumber(&out, value);
+    return out;
+}
+
+void appendHexBytes(std::string* out, const uint8_t* p, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        *out += kHexDigits[p[i] >> 4];
+        *out += kHexDigits[p[i] & 0xF];
+    }
+}
+
+std::string hexBytes(const uint8_t* p, size_t size) {
+    std::string out;
+    appendHexBytes(&out, p, size);
+    return out;
 }
 
 }  // namespace tavrel::records

@@ -216,27 +216,6 @@ bool onlyDigitsAndBlanks(std::string_view t) {
 
 }  // namespace
 
-int hexDigit(char c) {
-    uint8_t digit = 0;
-    const auto [end, ec] = std::from_chars(&c, &c + 1, digit, 16);
-    return ec == std::errc() && end == &c + 1 ? digit : -1;
-}
-
-std::string hexNumber(uint64_t value) {
-    char text[2 + 16] = {'0', 'x'};
-    const auto end = std::to_chars(text + 2, text + sizeof(text), value, 16).ptr;
-    return std::string(text, end);
-}
-
-std::string hexBytes(const uint8_t* p, size_t size) {
-    std::string out;
-    for (size_t i = 0; i < size; ++i) {
-        out += "0123456789abcdef"[p[i] >> 4];
-        out += "0123456789abcdef"[p[i] & 0xF];
-    }
-    return out;
-}
-
 bool parseHexNumber(std::string_view text, uint64_t* value) {
     if (text.size() < 3 || text.size() > 18 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
         return false;

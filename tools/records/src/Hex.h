@@ -9,14 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Escape.h"
+
 namespace tavrel::records {
 
-// The value of one hex digit (either case), or -1.
-int hexDigit(char c);
-// "0x" and the value's lower-case digits, without leading zeros.
-std::string hexNumber(uint64_t value);
-// Two lower-case digits a byte, in memory order.
-std::string hexBytes(const uint8_t* p, size_t size);
+// (hexDigit, hexNumber and hexBytes are the text module's, Escape.h.)
 // A number written "0x…" or "0X…", with 1 to 16 digits.
 bool parseHexNumber(std::string_view text, uint64_t* value);
 

@@ -33,10 +33,22 @@ std::string decodeText(const Table& table, const uint8_t* record);
 // (and at least up to their count), padding and unused extension bytes as
 // hex strings, present only when not zero. An interface record's vectors and
 // text (Held fields) are written whole.
+//
+// writeJson appends it to `out` as it walks the record, with no tree in
+// between: on one line (Line, as nlohmann's dump() writes it: JSON Lines),
+// or as formatJson lays it out (Indented), every line after the first
+// `depth` levels further in and no newline at the end. decodeJson gives
+// the same as a tree.
+enum class JsonStyle { Line, Indented };
+void writeJson(const Table& table, const uint8_t* record, JsonStyle style, size_t depth,
+               std::string* out);
 Json decodeJson(const Table& table, const uint8_t* record);
+// One union `field` of `table`'s record on one line, as writeJson writes it.
+std::string extensionJson(const Table& table, const Field& field, const uint8_t* record);
 
-// `json` indented two spaces a level, lists of numbers on one line each,
-// with a newline at the end; only ASCII (JSON escapes for the rest).
+// `json` indented two spaces a level, objects and lists of objects one
+// entry a line, other lists on one line each, with a newline at the end;
+// only ASCII (JSON escapes for the rest).
 std::string formatJson(const Json& json);
 
 // Writes all `table.size` bytes at `out` from `json`: what `json` leaves out

@@ -5,6 +5,7 @@
 
 #include <tavrel/audio/RecordPrinters.h>
 
+#include "Escape.h"
 #include "Hex.h"
 
 namespace tavrel::records {
@@ -55,53 +56,14 @@ std::string valueText(const Field& field, const uint8_t* p) {
 }
 
 std::string quoted(const uint8_t* p, size_t size) {
-    size = withoutTrailingZeros(p, size);
-    if (isUtf8(p, size))
-        return Json(std::string(reinterpret_cast<const char*>(p), size)).dump(-1, ' ', true);
-    return "\"" + escapedBytes(p, size, true) + "\"";
-}
-
-bool isUtf8(const uint8_t* p, size_t size) {
-    for (size_t i = 0; i < size;) {
-        const uint8_t c = p[i];
-        size_t n = 0;
-        uint32_t value = 0, least = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1, value = c & 0x1Fu, least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2, value = c & 0x0Fu, least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3, value = c & 0x07u, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (size - i <= n) return false;
-        for (size_t k = 1; k <= n; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            value = value << 6 | (p[i + k] & 0x3Fu);
-        }
-        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
-std::string escapedBytes(const uint8_t* p, size_t size, bool quotes) {
+    const std::string_view bytes(reinterpret_cast<const char*>(p), withoutTrailingZeros(p, size));
     std::string out;
-    for (size_t i = 0; i < size; ++i) {
-        const uint8_t c = p[i];
-        if (c == '\\' || (quotes && c == '"')) {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x" + hexBytes(&c, 1);
-        }
+    if (isUtf8(bytes)) {
+        appendQuoted(&out, bytes);
+    } else {
+        out += '"';
+        appendEscapedBytes(&out, bytes, true);
+        out += '"';
     }
     return out;
 }

@@ -61,12 +61,6 @@ std::string valueText(const Field& field, const uint8_t* p);
 // escapes (ASCII only) when they are UTF-8, otherwise the escaped bytes.
 std::string quoted(const uint8_t* p, size_t size);
 
-// Whether the bytes are UTF-8 that JSON carries as it stands: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(const uint8_t* p, size_t size);
-// Printable ASCII as it stands, a backslash doubled (and, in `quotes`
-// text, a quote after a backslash), any other byte as \xHH.
-std::string escapedBytes(const uint8_t* p, size_t size, bool quotes);
 size_t withoutTrailingZeros(const uint8_t* p, size_t size);
 
 // The key, and the line, of a UUID record's text beside its fields.

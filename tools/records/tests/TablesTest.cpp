@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The field tables against the records they describe: every byte belongs to
 // exactly one field, whichever arm a union takes, and fields come in record
-// order, so that nothing can hide between or under the tables' fields.
+// order, so that nothing can hide between or under the tables' fields. The
+// build proves the same (coversRecord); this marks each byte by itself, for
+// the legacy and the interface tables alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +24,7 @@ void cover(const Table& table, size_t base, size_t arm, const std::string& prefi
         const std::string path = prefix + field.name;
         if (field.offset < previousEnd)
             faults->push_back(path + " starts inside the field before it");
-        previousEnd = field.offset + field.size();
+        previousEnd = field.offset + field.slot;
         if (previousEnd > table.size)
             faults->push_back(path + " runs past the end of " + table.name);
         const auto mark = [&](size_t from, size_t size, const std::string& owner) {
@@ -33,7 +35,11 @@ void cover(const Table& table, size_t base, size_t arm, const std::string& prefi
                 (*owners)[i] = owner;
             }
         };
-        if (field.kind == Kind::Record) {
+        if (field.held != nullptr) {
+            // The entries live outside the record; the slot is the vector's.
+            if (field.slot != 16) faults->push_back(path + ": a held slot other than 16 bytes");
+            mark(base + field.offset, field.slot, path);
+        } else if (field.kind == Kind::Record) {
             if (field.record->size != field.width)
                 faults->push_back(path + ": entry width differs from its record");
             for (size_t i = 0; i < field.entries; ++i)
@@ -50,20 +56,21 @@ void cover(const Table& table, size_t base, size_t arm, const std::string& prefi
             }
             mark(base + field.offset + rest, field.width - rest, path + " (unused)");
         } else {
-            mark(base + field.offset, field.size(), path);
+            mark(base + field.offset, field.slot, path);
         }
     }
 }
 
 TEST(RecordTables, EveryByteBelongsToExactlyOneFieldForEveryArm) {
     for (const RecordType& type : kRecordTypes) {
+        for (const Table* table : {type.table, type.interfaceTable})
         for (size_t arm = 0; arm <= 3; ++arm) {
-            std::vector<std::string> owners(type.table->size), faults;
-            cover(*type.table, 0, arm, "", &owners, &faults);
+            std::vector<std::string> owners(table->size), faults;
+            cover(*table, 0, arm, "", &owners, &faults);
             for (size_t i = 0; i < owners.size(); ++i)
                 if (owners[i].empty())
                     faults.push_back("byte " + std::to_string(i) + " belongs to no field");
-            EXPECT_TRUE(faults.empty()) << type.option << ", arm " << arm << ": " << faults.front()
+            EXPECT_TRUE(faults.empty()) << table->name << ", arm " << arm << ": " << faults.front()
                                         << " (" << faults.size() << " faults)";
         }
     }

@@ -6,11 +6,16 @@
 // from its record.
 //
 // The record printers (RecordPrinters.h) and every command of the records
-// tool walk these tables and nothing else. A legacy table covers every byte
-// of its record exactly once, padding included; a union covers its bytes
-// with the arm its record's type selects and the bytes after that arm. An
-// interface record's vectors and text are Held fields: their entries live
-// outside the record.
+// tool walk these tables and nothing else. Every table, legacy and
+// interface, covers every byte of its record exactly once, padding
+// included, and the build proves it (coversRecord, TAVREL_TABLE): a union
+// covers its bytes with the arm its record's type selects and the bytes
+// after that arm; an interface record's vectors and text are Held fields,
+// each covering its 16-byte slot, their entries outside the record.
+//
+// To add a field to a record: add the member to the record, and one line
+// for it to the record's tables here (legacy and interface), in its place
+// by offset; its kind is the one thing the line states beyond its name.
 //
 // Header-only, for RecordPrinters.h and the records tool; not part of the
 // library's interface, and free to change with it.
@@ -62,32 +67,47 @@ struct Held {
 };
 using HeldFn = Held (*)(const uint8_t* slot);
 
-// One arm of a union: the arm a record's type selects (portArmOf).
+// One arm of a union: the one chosen when portArmOf(the selector's value) is
+// `arm`; `table` describes its first bytes, the rest of the union is unused.
 struct Arm {
     PortArm arm;
     const char* name;
     const Table* table;
 };
 
+// One field of a table. Every member is plain data, set once by the table
+// builders below, so that a reader (the printers, the records tool, a
+// generator in another language) reads a field by its members' names:
+//  - name, offset (from the start of the enclosing table's record), slot
+//    (the bytes of that record the field occupies);
+//  - width of one entry, entries (1, or a fixed array's capacity), kind,
+//    isSigned (numbers in two's complement);
+//  - count: the sibling Count field bounding a list's used entries, or null;
+//  - record: the nested table of a Record field;
+//  - arms and selector: a Union's arms (ending at a null name) and the
+//    sibling field whose value picks one (armOf);
+//  - held: an interface vector's or string's entries, outside the record;
+//  - byRole: a mix arm's `purpose`, meaningful only under the roles that
+//    carry it (carriesPurpose of the role beside the union); the
+//    conversions drop it under any other.
+// Text: a Name ends at its first zero byte; Chars are all meaningful, shown
+// up to the last non-zero byte (a Held string: all of its bytes).
 struct Field {
     const char* name;
-    size_t offset;  // from the start of the enclosing table's record
-    size_t width;   // of one entry; the whole field for a union
+    size_t offset;
+    size_t slot;           // width * entries; 16 for a Held vector or string
+    size_t width;          // of one entry; the whole field for a union
     Kind kind;
-    bool isSigned;         // numbers: two's complement
-    size_t entries;        // 1, or the capacity of a fixed array
-    const char* count;     // the Count field bounding this array, or null
-    const Table* record;   // Record: the nested record
-    const Arm* arms;       // Union: its arms, ending at a null name
-    const char* selector;  // Union: the sibling field that selects the arm
-    HeldFn held;           // interface form: entries held outside the record
-    // A mix arm's `purpose`: meaningful only under the roles that carry it
-    // (carriesPurpose of the role beside the union); the conversions drop it
-    // under any other.
+    bool isSigned;
+    size_t entries;
+    const char* count;
+    const Table* record;
+    const Arm* arms;
+    const char* selector;
+    HeldFn held;
     bool byRole;
 
     constexpr bool isArray() const { return entries > 1 || count != nullptr; }
-    constexpr size_t size() const { return width * entries; }
 };
 
 struct Table {
@@ -229,17 +249,104 @@ constexpr bool signedType() {
     }
 }
 
-constexpr Field field(const char* name, size_t offset, size_t width, Kind kind, bool isSigned,
-                      size_t entries = 1, const char* count = nullptr,
-                      const Table* record = nullptr, const Arm* arms = nullptr,
-                      const char* selector = nullptr, HeldFn held = nullptr, bool byRole = false) {
-    return Field{name,  offset, width, kind,     isSigned, entries,
-                 count, record, arms,  selector, held,     byRole};
+// A field in the making: `at` states what every field has, and each named
+// step one more property, so that a table's line says what it sets:
+//   at("rates", offset, 4, Kind::Number).signedAs(false).array(16, "rate_count")
+struct FieldBuilder {
+    Field field;
+
+    constexpr FieldBuilder signedAs(bool isSigned) const {
+        FieldBuilder b = *this;
+        b.field.isSigned = isSigned;
+        return b;
+    }
+    // A fixed array of `entries`, bounded by the Count field `count` (or by
+    // nothing: null, every entry meaningful).
+    constexpr FieldBuilder array(size_t entries, const char* count) const {
+        FieldBuilder b = *this;
+        b.field.entries = entries;
+        b.field.count = count;
+        b.field.slot = b.field.width * entries;
+        return b;
+    }
+    constexpr FieldBuilder nested(const Table* record) const {
+        FieldBuilder b = *this;
+        b.field.record = record;
+        return b;
+    }
+    constexpr FieldBuilder unionOf(const Arm* arms, const char* selector) const {
+        FieldBuilder b = *this;
+        b.field.arms = arms;
+        b.field.selector = selector;
+        return b;
+    }
+    // Entries outside the record, in a vector's or string's `slot` bytes.
+    constexpr FieldBuilder heldIn(HeldFn held, size_t slot) const {
+        FieldBuilder b = *this;
+        b.field.held = held;
+        b.field.slot = slot;
+        return b;
+    }
+    constexpr FieldBuilder carriedByRole() const {
+        FieldBuilder b = *this;
+        b.field.byRole = true;
+        return b;
+    }
+    constexpr operator Field() const { return field; }
+};
+
+// One entry of `width` bytes at `offset`, covering `width` bytes: unsigned,
+// not a list, nesting nothing.
+constexpr FieldBuilder at(const char* name, size_t offset, size_t width, Kind kind) {
+    return {Field{name, offset, width, width, kind, false, 1, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, false}};
 }
 
 template <size_t N>
 constexpr Table table(const char* name, size_t size, const Field (&fields)[N], bool uuid = false) {
     return Table{name, size, fields, N, uuid};
+}
+
+// The slot an interface vector or string occupies, in every data model.
+inline constexpr size_t kHeldSlot = 16;
+
+// Whether `table`'s fields cover every byte of its record exactly once: each
+// lies within the record and overlaps no other, and together they are as
+// long as it is. A nested record's table is as wide as its entries, a
+// union's arms fit the union (the bytes after an arm belong to the union),
+// a Held field covers its 16-byte slot, any other field width * entries.
+// Nested and arm tables are checked where they are defined.
+constexpr bool coversRecord(const Table& table) {
+    size_t covered = 0;
+    for (size_t i = 0; i < table.fieldCount; ++i) {
+        const Field& f = table.fields[i];
+        if (f.offset > table.size || f.slot > table.size - f.offset) return false;
+        if (f.held != nullptr ? f.slot != kHeldSlot : f.slot != f.width * f.entries) return false;
+        if (f.kind == Kind::Record && (f.record == nullptr || f.record->size != f.width))
+            return false;
+        if (f.kind == Kind::Union) {
+            if (f.arms == nullptr || f.selector == nullptr) return false;
+            for (const Arm* arm = f.arms; arm->name != nullptr; ++arm)
+                if (arm->table->size > f.width) return false;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            const Field& g = table.fields[j];
+            if (f.offset < g.offset + g.slot && g.offset < f.offset + f.slot) return false;
+        }
+        covered += f.slot;
+    }
+    return covered == table.size;
+}
+
+// The slot of member `Member`, a vector of `T` or (T void) a string.
+template <typename Member, typename T>
+constexpr size_t heldSlot() {
+    if constexpr (std::is_void_v<T>) {
+        static_assert(std::is_same_v<Member, hardware::ruvo_string>, "not a ruvo_string");
+    } else {
+        static_assert(std::is_same_v<Member, hardware::ruvo_vec<T>>, "not a ruvo_vec of T");
+    }
+    return sizeof(Member);
 }
 
 template <typename T>
@@ -268,43 +375,48 @@ inline constexpr Arm arms[] = {
 // The member's declared type, and the type of one of its entries.
 #define TAVREL_MEMBER_TYPE(R, f) std::remove_reference_t<decltype(std::declval<R&>().f)>
 #define TAVREL_ENTRY_TYPE(R, f) std::remove_extent_t<TAVREL_MEMBER_TYPE(R, f)>
+#define TAVREL_AT(R, f, Type, kind) build::at(#f, offsetof(R, f), sizeof(Type), Kind::kind)
 // One field, its width and signedness from its declared type.
 #define TAVREL_SCALAR(R, f, kind) \
-    build::field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER_TYPE(R, f)), Kind::kind, \
-                 build::signedType<TAVREL_MEMBER_TYPE(R, f)>())
+    TAVREL_AT(R, f, TAVREL_MEMBER_TYPE(R, f), kind) \
+        .signedAs(build::signedType<TAVREL_MEMBER_TYPE(R, f)>())
 // A mix arm's purpose: a number that only some roles carry.
-#define TAVREL_PURPOSE(R, f) \
-    build::field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER_TYPE(R, f)), Kind::Number, \
-                 build::signedType<TAVREL_MEMBER_TYPE(R, f)>(), 1, nullptr, nullptr, nullptr, \
-                 nullptr, nullptr, true)
+#define TAVREL_PURPOSE(R, f) TAVREL_SCALAR(R, f, Number).carriedByRole()
 // A fixed array of numbers, bounded by the Count field `countName`, or by
 // nothing (nullptr): every entry is then meaningful.
 #define TAVREL_ARRAY(R, f, kind, countName) \
-    build::field(#f, offsetof(R, f), sizeof(TAVREL_ENTRY_TYPE(R, f)), Kind::kind, \
-                 build::signedType<TAVREL_ENTRY_TYPE(R, f)>(), \
-                 std::extent_v<TAVREL_MEMBER_TYPE(R, f)>, countName)
+    TAVREL_AT(R, f, TAVREL_ENTRY_TYPE(R, f), kind) \
+        .signedAs(build::signedType<TAVREL_ENTRY_TYPE(R, f)>()) \
+        .array(std::extent_v<TAVREL_MEMBER_TYPE(R, f)>, countName)
 // Bytes taken as one value: text, or padding.
-#define TAVREL_BLOCK(R, f, kind) \
-    build::field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER_TYPE(R, f)), Kind::kind, false)
-#define TAVREL_RECORD(R, f, table) \
-    build::field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER_TYPE(R, f)), Kind::Record, false, 1, \
-                 nullptr, &table)
+#define TAVREL_BLOCK(R, f, kind) TAVREL_AT(R, f, TAVREL_MEMBER_TYPE(R, f), kind)
+#define TAVREL_RECORD(R, f, table) TAVREL_AT(R, f, TAVREL_MEMBER_TYPE(R, f), Record).nested(&table)
 #define TAVREL_RECORDS(R, f, table, countName) \
-    build::field(#f, offsetof(R, f), sizeof(TAVREL_ENTRY_TYPE(R, f)), Kind::Record, false, \
-                 std::extent_v<TAVREL_MEMBER_TYPE(R, f)>, countName, &table)
+    TAVREL_AT(R, f, TAVREL_ENTRY_TYPE(R, f), Record) \
+        .array(std::extent_v<TAVREL_MEMBER_TYPE(R, f)>, countName).nested(&table)
 #define TAVREL_UNION(R, f, arms, selector) \
-    build::field(#f, offsetof(R, f), sizeof(TAVREL_MEMBER_TYPE(R, f)), Kind::Union, false, 1, \
-                 nullptr, nullptr, arms, selector)
+    TAVREL_AT(R, f, TAVREL_MEMBER_TYPE(R, f), Union).unionOf(arms, selector)
 // The interface form's vectors of numbers (T) or of records, and its text.
 #define TAVREL_VECTOR(R, f, kind, T) \
-    build::field(#f, offsetof(R, f), sizeof(T), Kind::kind, build::signedType<T>(), 1, nullptr, \
-                 nullptr, nullptr, nullptr, build::heldVector<T>)
+    TAVREL_AT(R, f, T, kind).signedAs(build::signedType<T>()) \
+        .heldIn(build::heldVector<T>, build::heldSlot<TAVREL_MEMBER_TYPE(R, f), T>())
 #define TAVREL_VECTOR_OF(R, f, T, table) \
-    build::field(#f, offsetof(R, f), sizeof(T), Kind::Record, false, 1, nullptr, &table, nullptr, \
-                 nullptr, build::heldVector<T>)
+    TAVREL_AT(R, f, T, Record).nested(&table) \
+        .heldIn(build::heldVector<T>, build::heldSlot<TAVREL_MEMBER_TYPE(R, f), T>())
 #define TAVREL_STRING(R, f) \
-    build::field(#f, offsetof(R, f), 1, Kind::Chars, false, 1, nullptr, nullptr, nullptr, nullptr, \
-                 build::heldString)
+    TAVREL_AT(R, f, char, Chars) \
+        .heldIn(build::heldString, build::heldSlot<TAVREL_MEMBER_TYPE(R, f), void>())
+// The table of record R, named after it, proven to cover each of its bytes
+// exactly once: a member, a padding block or an arm's field left out fails
+// the build here, naming R.
+#define TAVREL_TABLE_OF(var, R, fields, uuid) \
+    inline constexpr Table var = build::table(#R, sizeof(R), fields, uuid); \
+    static_assert(build::coversRecord(var), \
+                  #R "'s field table does not cover each byte of " #R " exactly once: " \
+                  "a member, a padding block or an arm's field is missing, or two overlap")
+#define TAVREL_TABLE(var, R, fields) TAVREL_TABLE_OF(var, R, fields, false)
+// A UUID's table: also written as the hex digits of its fields.
+#define TAVREL_UUID_TABLE(var, R, fields) TAVREL_TABLE_OF(var, R, fields, true)
 // clang-format on
 
 // --- The legacy records, in the legacy field names.
@@ -317,8 +429,7 @@ inline constexpr Field kUuidFields[] = {
     TAVREL_SCALAR(audio_uuid_s, clock_seq, Hex),
     TAVREL_ARRAY(audio_uuid_s, node, Hex, nullptr),
 };
-inline constexpr Table kUuid =
-    build::table("audio_uuid_s", sizeof(audio_uuid_s), kUuidFields, true);
+TAVREL_UUID_TABLE(kUuid, audio_uuid_s, kUuidFields);
 
 inline constexpr Field kOffloadFields[] = {
     TAVREL_SCALAR(audio_offload_info_t, version, Hex),
@@ -336,8 +447,7 @@ inline constexpr Field kOffloadFields[] = {
     TAVREL_SCALAR(audio_offload_info_t, buffer_length, Number),
     TAVREL_SCALAR(audio_offload_info_t, usage, Number),
 };
-inline constexpr Table kOffload =
-    build::table("audio_offload_info_t", sizeof(audio_offload_info_t), kOffloadFields);
+TAVREL_TABLE(kOffload, audio_offload_info_t, kOffloadFields);
 
 inline constexpr Field kConfigFields[] = {
     TAVREL_SCALAR(audio_config, sample_rate, Number),
@@ -348,7 +458,7 @@ inline constexpr Field kConfigFields[] = {
     TAVREL_SCALAR(audio_config, frames, Number),
     TAVREL_BLOCK(audio_config, pad1_, Padding),
 };
-inline constexpr Table kConfig = build::table("audio_config", sizeof(audio_config), kConfigFields);
+TAVREL_TABLE(kConfig, audio_config, kConfigFields);
 
 inline constexpr Field kGainFields[] = {
     TAVREL_SCALAR(audio_gain, mode, Hex),        TAVREL_SCALAR(audio_gain, channel_mask, Hex),
@@ -356,7 +466,7 @@ inline constexpr Field kGainFields[] = {
     TAVREL_SCALAR(audio_gain, initial, Number),  TAVREL_SCALAR(audio_gain, step, Number),
     TAVREL_SCALAR(audio_gain, ramp_min, Number), TAVREL_SCALAR(audio_gain, ramp_max, Number),
 };
-inline constexpr Table kGain = build::table("audio_gain", sizeof(audio_gain), kGainFields);
+TAVREL_TABLE(kGain, audio_gain, kGainFields);
 
 inline constexpr Field kGainConfigFields[] = {
     TAVREL_SCALAR(audio_gain_config, index, Number),
@@ -365,8 +475,7 @@ inline constexpr Field kGainConfigFields[] = {
     TAVREL_ARRAY(audio_gain_config, values, Number, nullptr),
     TAVREL_SCALAR(audio_gain_config, ramp, Number),
 };
-inline constexpr Table kGainConfig =
-    build::table("audio_gain_config", sizeof(audio_gain_config), kGainConfigFields);
+TAVREL_TABLE(kGainConfig, audio_gain_config, kGainConfigFields);
 
 // The extension arms; device and session are shared by configurations and
 // ports, the mix arm differs in its last word.
@@ -375,30 +484,26 @@ inline constexpr Field kDeviceArmFields[] = {
     TAVREL_SCALAR(audio_port_device_ext, type, Hex),
     TAVREL_BLOCK(audio_port_device_ext, address, Chars),
 };
-inline constexpr Table kDeviceArm =
-    build::table("audio_port_device_ext", sizeof(audio_port_device_ext), kDeviceArmFields);
+TAVREL_TABLE(kDeviceArm, audio_port_device_ext, kDeviceArmFields);
 
 inline constexpr Field kSessionArmFields[] = {
     TAVREL_SCALAR(audio_port_session_ext, session, Number),
 };
-inline constexpr Table kSessionArm =
-    build::table("audio_port_session_ext", sizeof(audio_port_session_ext), kSessionArmFields);
+TAVREL_TABLE(kSessionArm, audio_port_session_ext, kSessionArmFields);
 
 inline constexpr Field kConfigMixArmFields[] = {
     TAVREL_SCALAR(audio_port_config_mix_ext, module, Number),
     TAVREL_SCALAR(audio_port_config_mix_ext, io, Number),
     TAVREL_PURPOSE(audio_port_config_mix_ext, purpose),
 };
-inline constexpr Table kConfigMixArm = build::table(
-    "audio_port_config_mix_ext", sizeof(audio_port_config_mix_ext), kConfigMixArmFields);
+TAVREL_TABLE(kConfigMixArm, audio_port_config_mix_ext, kConfigMixArmFields);
 
 inline constexpr Field kPortMixArmFields[] = {
     TAVREL_SCALAR(audio_port_mix_ext, module, Number),
     TAVREL_SCALAR(audio_port_mix_ext, io, Number),
     TAVREL_SCALAR(audio_port_mix_ext, extra, Number),
 };
-inline constexpr Table kPortMixArm =
-    build::table("audio_port_mix_ext", sizeof(audio_port_mix_ext), kPortMixArmFields);
+TAVREL_TABLE(kPortMixArm, audio_port_mix_ext, kPortMixArmFields);
 
 inline constexpr Field kPortConfigFields[] = {
     TAVREL_SCALAR(audio_port_config, id, Number),
@@ -411,8 +516,7 @@ inline constexpr Field kPortConfigFields[] = {
     TAVREL_RECORD(audio_port_config, gain, kGainConfig),
     TAVREL_UNION(audio_port_config, ext, (arms<&kDeviceArm, &kConfigMixArm, &kSessionArm>), "type"),
 };
-inline constexpr Table kPortConfig =
-    build::table("audio_port_config", sizeof(audio_port_config), kPortConfigFields);
+TAVREL_TABLE(kPortConfig, audio_port_config, kPortConfigFields);
 
 inline constexpr Field kPortFields[] = {
     TAVREL_SCALAR(audio_port, id, Number),
@@ -430,7 +534,7 @@ inline constexpr Field kPortFields[] = {
     TAVREL_RECORD(audio_port, config, kPortConfig),
     TAVREL_UNION(audio_port, ext, (arms<&kDeviceArm, &kPortMixArm, &kSessionArm>), "type"),
 };
-inline constexpr Table kPort = build::table("audio_port", sizeof(audio_port), kPortFields);
+TAVREL_TABLE(kPort, audio_port, kPortFields);
 
 }  // namespace legacy
 
@@ -439,124 +543,130 @@ inline constexpr Table kPort = build::table("audio_port", sizeof(audio_port), kP
 namespace iface {
 
 namespace v2 = hardware::audio::common::V2_0;
+using v2::AudioConfig;
+using v2::AudioGain;
+using v2::AudioGainConfig;
+using v2::AudioOffloadInfo;
+using v2::AudioPort;
+using v2::AudioPortConfig;
+using v2::AudioPortConfigMixExt;
+using v2::AudioPortDeviceExt;
+using v2::AudioPortMixExt;
+using v2::AudioPortSessionExt;
+using v2::Uuid;
 
 inline constexpr Field kUuidFields[] = {
-    TAVREL_SCALAR(v2::Uuid, timeLow, Hex),          TAVREL_SCALAR(v2::Uuid, timeMid, Hex),
-    TAVREL_SCALAR(v2::Uuid, timeHiAndVersion, Hex), TAVREL_SCALAR(v2::Uuid, clockSeq, Hex),
-    TAVREL_ARRAY(v2::Uuid, node, Hex, nullptr),
+    TAVREL_SCALAR(Uuid, timeLow, Hex),          TAVREL_SCALAR(Uuid, timeMid, Hex),
+    TAVREL_SCALAR(Uuid, timeHiAndVersion, Hex), TAVREL_SCALAR(Uuid, clockSeq, Hex),
+    TAVREL_ARRAY(Uuid, node, Hex, nullptr),
 };
-inline constexpr Table kUuid = build::table("Uuid", sizeof(v2::Uuid), kUuidFields);
+TAVREL_TABLE(kUuid, Uuid, kUuidFields);
 
 inline constexpr Field kOffloadFields[] = {
-    TAVREL_SCALAR(v2::AudioOffloadInfo, sampleRate, Number),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, channelMask, Hex),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, format, Hex),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, stream, Number),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, bitrate, Number),
-    TAVREL_BLOCK(v2::AudioOffloadInfo, pad0_, Padding),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, duration, Number),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, video, Number),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, streaming, Number),
-    TAVREL_BLOCK(v2::AudioOffloadInfo, pad1_, Padding),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, sampleBits, Number),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, bufferLength, Number),
-    TAVREL_SCALAR(v2::AudioOffloadInfo, usage, Number),
+    TAVREL_SCALAR(AudioOffloadInfo, sampleRate, Number),
+    TAVREL_SCALAR(AudioOffloadInfo, channelMask, Hex),
+    TAVREL_SCALAR(AudioOffloadInfo, format, Hex),
+    TAVREL_SCALAR(AudioOffloadInfo, stream, Number),
+    TAVREL_SCALAR(AudioOffloadInfo, bitrate, Number),
+    TAVREL_BLOCK(AudioOffloadInfo, pad0_, Padding),
+    TAVREL_SCALAR(AudioOffloadInfo, duration, Number),
+    TAVREL_SCALAR(AudioOffloadInfo, video, Number),
+    TAVREL_SCALAR(AudioOffloadInfo, streaming, Number),
+    TAVREL_BLOCK(AudioOffloadInfo, pad1_, Padding),
+    TAVREL_SCALAR(AudioOffloadInfo, sampleBits, Number),
+    TAVREL_SCALAR(AudioOffloadInfo, bufferLength, Number),
+    TAVREL_SCALAR(AudioOffloadInfo, usage, Number),
 };
-inline constexpr Table kOffload =
-    build::table("AudioOffloadInfo", sizeof(v2::AudioOffloadInfo), kOffloadFields);
+TAVREL_TABLE(kOffload, AudioOffloadInfo, kOffloadFields);
 
 inline constexpr Field kConfigFields[] = {
-    TAVREL_SCALAR(v2::AudioConfig, sampleRate, Number),
-    TAVREL_SCALAR(v2::AudioConfig, channelMask, Hex),
-    TAVREL_SCALAR(v2::AudioConfig, format, Hex),
-    TAVREL_BLOCK(v2::AudioConfig, pad0_, Padding),
-    TAVREL_RECORD(v2::AudioConfig, offload, kOffload),
-    TAVREL_SCALAR(v2::AudioConfig, frames, Number),
+    TAVREL_SCALAR(AudioConfig, sampleRate, Number),
+    TAVREL_SCALAR(AudioConfig, channelMask, Hex),
+    TAVREL_SCALAR(AudioConfig, format, Hex),
+    TAVREL_BLOCK(AudioConfig, pad0_, Padding),
+    TAVREL_RECORD(AudioConfig, offload, kOffload),
+    TAVREL_SCALAR(AudioConfig, frames, Number),
 };
-inline constexpr Table kConfig =
-    build::table("AudioConfig", sizeof(v2::AudioConfig), kConfigFields);
+TAVREL_TABLE(kConfig, AudioConfig, kConfigFields);
 
 inline constexpr Field kGainFields[] = {
-    TAVREL_SCALAR(v2::AudioGain, mode, Hex),       TAVREL_SCALAR(v2::AudioGain, channelMask, Hex),
-    TAVREL_SCALAR(v2::AudioGain, low, Number),     TAVREL_SCALAR(v2::AudioGain, high, Number),
-    TAVREL_SCALAR(v2::AudioGain, initial, Number), TAVREL_SCALAR(v2::AudioGain, step, Number),
-    TAVREL_SCALAR(v2::AudioGain, rampMin, Number), TAVREL_SCALAR(v2::AudioGain, rampMax, Number),
+    TAVREL_SCALAR(AudioGain, mode, Hex),       TAVREL_SCALAR(AudioGain, channelMask, Hex),
+    TAVREL_SCALAR(AudioGain, low, Number),     TAVREL_SCALAR(AudioGain, high, Number),
+    TAVREL_SCALAR(AudioGain, initial, Number), TAVREL_SCALAR(AudioGain, step, Number),
+    TAVREL_SCALAR(AudioGain, rampMin, Number), TAVREL_SCALAR(AudioGain, rampMax, Number),
 };
-inline constexpr Table kGain = build::table("AudioGain", sizeof(v2::AudioGain), kGainFields);
+TAVREL_TABLE(kGain, AudioGain, kGainFields);
 
 inline constexpr Field kGainConfigFields[] = {
-    TAVREL_SCALAR(v2::AudioGainConfig, index, Number),
-    TAVREL_SCALAR(v2::AudioGainConfig, mode, Hex),
-    TAVREL_SCALAR(v2::AudioGainConfig, channelMask, Hex),
-    TAVREL_ARRAY(v2::AudioGainConfig, values, Number, nullptr),
-    TAVREL_SCALAR(v2::AudioGainConfig, ramp, Number),
+    TAVREL_SCALAR(AudioGainConfig, index, Number),
+    TAVREL_SCALAR(AudioGainConfig, mode, Hex),
+    TAVREL_SCALAR(AudioGainConfig, channelMask, Hex),
+    TAVREL_ARRAY(AudioGainConfig, values, Number, nullptr),
+    TAVREL_SCALAR(AudioGainConfig, ramp, Number),
 };
-inline constexpr Table kGainConfig =
-    build::table("AudioGainConfig", sizeof(v2::AudioGainConfig), kGainConfigFields);
+TAVREL_TABLE(kGainConfig, AudioGainConfig, kGainConfigFields);
 
 inline constexpr Field kDeviceArmFields[] = {
-    TAVREL_SCALAR(v2::AudioPortDeviceExt, module, Number),
-    TAVREL_SCALAR(v2::AudioPortDeviceExt, type, Hex),
-    TAVREL_BLOCK(v2::AudioPortDeviceExt, address, Chars),
+    TAVREL_SCALAR(AudioPortDeviceExt, module, Number),
+    TAVREL_SCALAR(AudioPortDeviceExt, type, Hex),
+    TAVREL_BLOCK(AudioPortDeviceExt, address, Chars),
 };
-inline constexpr Table kDeviceArm =
-    build::table("AudioPortDeviceExt", sizeof(v2::AudioPortDeviceExt), kDeviceArmFields);
+TAVREL_TABLE(kDeviceArm, AudioPortDeviceExt, kDeviceArmFields);
 
 inline constexpr Field kSessionArmFields[] = {
-    TAVREL_SCALAR(v2::AudioPortSessionExt, session, Number),
+    TAVREL_SCALAR(AudioPortSessionExt, session, Number),
 };
-inline constexpr Table kSessionArm =
-    build::table("AudioPortSessionExt", sizeof(v2::AudioPortSessionExt), kSessionArmFields);
+TAVREL_TABLE(kSessionArm, AudioPortSessionExt, kSessionArmFields);
 
 inline constexpr Field kConfigMixArmFields[] = {
-    TAVREL_SCALAR(v2::AudioPortConfigMixExt, module, Number),
-    TAVREL_SCALAR(v2::AudioPortConfigMixExt, io, Number),
-    TAVREL_PURPOSE(v2::AudioPortConfigMixExt, purpose),
+    TAVREL_SCALAR(AudioPortConfigMixExt, module, Number),
+    TAVREL_SCALAR(AudioPortConfigMixExt, io, Number),
+    TAVREL_PURPOSE(AudioPortConfigMixExt, purpose),
 };
-inline constexpr Table kConfigMixArm =
-    build::table("AudioPortConfigMixExt", sizeof(v2::AudioPortConfigMixExt), kConfigMixArmFields);
+TAVREL_TABLE(kConfigMixArm, AudioPortConfigMixExt, kConfigMixArmFields);
 
 inline constexpr Field kPortMixArmFields[] = {
-    TAVREL_SCALAR(v2::AudioPortMixExt, module, Number),
-    TAVREL_SCALAR(v2::AudioPortMixExt, io, Number),
-    TAVREL_SCALAR(v2::AudioPortMixExt, extra, Number),
+    TAVREL_SCALAR(AudioPortMixExt, module, Number),
+    TAVREL_SCALAR(AudioPortMixExt, io, Number),
+    TAVREL_SCALAR(AudioPortMixExt, extra, Number),
 };
-inline constexpr Table kPortMixArm =
-    build::table("AudioPortMixExt", sizeof(v2::AudioPortMixExt), kPortMixArmFields);
+TAVREL_TABLE(kPortMixArm, AudioPortMixExt, kPortMixArmFields);
 
 inline constexpr Field kPortConfigFields[] = {
-    TAVREL_SCALAR(v2::AudioPortConfig, id, Number),
-    TAVREL_SCALAR(v2::AudioPortConfig, configBits, Hex),
-    TAVREL_SCALAR(v2::AudioPortConfig, sampleRate, Number),
-    TAVREL_SCALAR(v2::AudioPortConfig, channelMask, Hex),
-    TAVREL_SCALAR(v2::AudioPortConfig, format, Hex),
-    TAVREL_RECORD(v2::AudioPortConfig, gain, kGainConfig),
-    TAVREL_SCALAR(v2::AudioPortConfig, type, Type),
-    TAVREL_SCALAR(v2::AudioPortConfig, role, Role),
-    TAVREL_UNION(v2::AudioPortConfig, ext, (arms<&kDeviceArm, &kConfigMixArm, &kSessionArm>),
+    TAVREL_SCALAR(AudioPortConfig, id, Number),
+    TAVREL_SCALAR(AudioPortConfig, configBits, Hex),
+    TAVREL_SCALAR(AudioPortConfig, sampleRate, Number),
+    TAVREL_SCALAR(AudioPortConfig, channelMask, Hex),
+    TAVREL_SCALAR(AudioPortConfig, format, Hex),
+    TAVREL_RECORD(AudioPortConfig, gain, kGainConfig),
+    TAVREL_SCALAR(AudioPortConfig, type, Type),
+    TAVREL_SCALAR(AudioPortConfig, role, Role),
+    TAVREL_UNION(AudioPortConfig, ext, (arms<&kDeviceArm, &kConfigMixArm, &kSessionArm>),
                  "type"),
 };
-inline constexpr Table kPortConfig =
-    build::table("AudioPortConfig", sizeof(v2::AudioPortConfig), kPortConfigFields);
+TAVREL_TABLE(kPortConfig, AudioPortConfig, kPortConfigFields);
 
 inline constexpr Field kPortFields[] = {
-    TAVREL_SCALAR(v2::AudioPort, id, Number),
-    TAVREL_SCALAR(v2::AudioPort, role, Role),
-    TAVREL_STRING(v2::AudioPort, name),
-    TAVREL_VECTOR(v2::AudioPort, rates, Number, uint32_t),
-    TAVREL_VECTOR(v2::AudioPort, masks, Hex, uint32_t),
-    TAVREL_VECTOR(v2::AudioPort, formats, Hex, uint32_t),
-    TAVREL_VECTOR_OF(v2::AudioPort, gains, v2::AudioGain, kGain),
-    TAVREL_RECORD(v2::AudioPort, config, kPortConfig),
-    TAVREL_SCALAR(v2::AudioPort, type, Type),
-    TAVREL_UNION(v2::AudioPort, ext, (arms<&kDeviceArm, &kPortMixArm, &kSessionArm>), "type"),
+    TAVREL_SCALAR(AudioPort, id, Number),
+    TAVREL_SCALAR(AudioPort, role, Role),
+    TAVREL_STRING(AudioPort, name),
+    TAVREL_VECTOR(AudioPort, rates, Number, uint32_t),
+    TAVREL_VECTOR(AudioPort, masks, Hex, uint32_t),
+    TAVREL_VECTOR(AudioPort, formats, Hex, uint32_t),
+    TAVREL_VECTOR_OF(AudioPort, gains, AudioGain, kGain),
+    TAVREL_RECORD(AudioPort, config, kPortConfig),
+    TAVREL_SCALAR(AudioPort, type, Type),
+    TAVREL_UNION(AudioPort, ext, (arms<&kDeviceArm, &kPortMixArm, &kSessionArm>), "type"),
 };
-inline constexpr Table kPort = build::table("AudioPort", sizeof(v2::AudioPort), kPortFields);
+TAVREL_TABLE(kPort, AudioPort, kPortFields);
 
 }  // namespace iface
 
+// A compile-fail check builds wrong tables with these.
+#ifndef TAVREL_RECORD_FIELDS_KEEP_BUILDERS
 #undef TAVREL_MEMBER_TYPE
 #undef TAVREL_ENTRY_TYPE
+#undef TAVREL_AT
 #undef TAVREL_SCALAR
 #undef TAVREL_PURPOSE
 #undef TAVREL_ARRAY
@@ -567,5 +677,9 @@ inline constexpr Table kPort = build::table("AudioPort", sizeof(v2::AudioPort), 
 #undef TAVREL_VECTOR
 #undef TAVREL_VECTOR_OF
 #undef TAVREL_STRING
+#undef TAVREL_TABLE_OF
+#undef TAVREL_TABLE
+#undef TAVREL_UUID_TABLE
+#endif
 
 }  // namespace tavrel::detail::fields
