@@ -344,7 +344,7 @@ int runCommand(const Options& o, std::istream& in, std::ostream& out, std::strin
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, bool outIsTerminal) {
     const auto fail = [&err](const std::string& message) {
-        err << kProgram << ": " << message << '\n';
+        err << kProgram << ": " << printableLine(message) << '\n';
         return 2;
     };
     // Whatever was written, a write that failed is the error to report.

@@ -117,6 +117,11 @@ class Records {
                 mIn.take();
                 return fail(mIn.position(), "more JSON after the list of records");
             }
+            if (mForm == Form::Start && !mMarkSeen) {
+                mMarkSeen = true;
+                if (!byteOrderMark()) return kFailed;
+                continue;
+            }
             if (mForm == Form::Start && c == '[') {
                 mIn.take();
                 mForm = Form::List;
@@ -139,6 +144,32 @@ class Records {
         return fail(start, "record " + std::to_string(mRecords) + " is longer than " +
                                std::to_string(kMaxRecordText) +
                                " bytes of JSON, more than any record needs");
+    }
+
+    // At the input's start: a UTF-8 byte-order mark is passed over, as jq
+    // does; a UTF-16 or UTF-32 one is refused by name, as its text would
+    // read as NUL bytes.
+    bool byteOrderMark() {
+        if (mIn.peek() == 0xEF && mIn.peek(1) == 0xBB && mIn.peek(2) == 0xBF) {
+            for (int i = 0; i < 3; ++i) mIn.take();
+            return true;
+        }
+        const bool utf16 = (mIn.peek() == 0xFF && mIn.peek(1) == 0xFE) ||
+                           (mIn.peek() == 0xFE && mIn.peek(1) == 0xFF);
+        const bool utf32 = mIn.peek() == 0 && mIn.peek(1) == 0 && mIn.peek(2) == 0xFE &&
+                           mIn.peek(3) == 0xFF;
+        if (!utf16 && !utf32) return true;
+        mIn.take();
+        fail(mIn.position(), std::string("a UTF-") + (utf16 ? "16" : "32") +
+                                 " byte-order mark: JSON is read as UTF-8 (iconv -f UTF-" +
+                                 (utf16 ? "16" : "32") + " -t UTF-8 converts it)");
+        return false;
+    }
+
+    Next nulByte() {
+        mIn.take();
+        return fail(mIn.position(), "a NUL byte, which JSON text does not hold (binary input, or "
+                                    "UTF-16 or UTF-32 text?)");
     }
 
     // Skips white space and comments between values.
@@ -214,6 +245,13 @@ class Records {
                 if (!comment(text)) return kFailed;
                 continue;
             }
+            // The parser would take it for the end of the text.
+            if (c == 0) return nulByte();
+            // The parser would pass over it, which only the input's start may hold.
+            if (first && c == 0xEF && mIn.peek(1) == 0xBB && mIn.peek(2) == 0xBF) {
+                mIn.take();
+                return fail(mIn.position(), "a UTF-8 byte-order mark, which only the input's start may hold");
+            }
             text->push_back(mIn.take());
             if (first) *start = mIn.position();
             first = false;
@@ -242,9 +280,28 @@ class Records {
     Input& mIn;
     std::string* mError;
     Form mForm = Form::Start;
+    bool mMarkSeen = false;  // the input's first bytes looked at for a byte-order mark
     bool mEntryDue = false;  // a ',' was read: a list entry must follow
     size_t mRecords = 0;
 };
+
+// nlohmann's message with what it quotes of the input ("last read: '…'",
+// raw bytes) escaped as every message of the tool escapes them.
+std::string parserMessage(std::string what) {
+    const std::string lastRead = "last read: '";
+    const size_t at = what.find(lastRead);
+    size_t end = std::string::npos;
+    if (at != std::string::npos) {
+        // "last read: '…'; expected …", or the quote at the message's end.
+        end = what.find("'; expected ", at + lastRead.size());
+        if (end == std::string::npos && what.back() == '\'') end = what.size() - 1;
+    }
+    if (end != std::string::npos && end >= at + lastRead.size())
+        what = what.substr(0, at) + "last read: " +
+               escaped(std::string_view(what).substr(at + lastRead.size(), end - at - lastRead.size())) +
+               what.substr(end + 1);
+    return printableLine(what);
+}
 
 // Where the parser stopped, `byte` characters into `text`, in the input.
 Position positionIn(const std::string& text, Position start, size_t byte) {
@@ -329,13 +386,14 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
             std::string what = e.what();
             if (const size_t column = what.find("column "); column != std::string::npos)
                 what.erase(0, what.find(": ", column) + 2);
-            *error = name + ": bad JSON: " + positionIn(text, start, e.byte).text() + ": " + what;
+            *error = name + ": bad JSON: " + positionIn(text, start, e.byte).text() + ": " +
+                     parserMessage(what);
             return false;
         } catch (const Json::exception& e) {  // a number too large
             std::string what = e.what();
             if (const size_t close = what.find("] "); close != std::string::npos)
                 what.erase(0, close + 2);
-            *error = name + ": bad JSON: " + what;
+            *error = name + ": bad JSON: " + parserMessage(what);
             return false;
         }
         if (!duplicates.found().empty()) return failRecord(duplicates.found(), "is given twice");
