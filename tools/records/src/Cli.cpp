@@ -30,14 +30,14 @@ namespace {
 constexpr const char* kProgram = "tavrel-audio-records";
 constexpr const char* kLibrary = "tavrel.hardware.audio.common@2.0-util";
 
-enum Option : unsigned {
-    kFormat = 1,
-    kInterface = 2,
-    kHex = 4,
-    kOffset = 8,
-    kCount = 16,
-    kAnyType = 32,       // --type is optional: without it, every type
-    kBinaryOutput = 64,  // writes raw records, not text
+// The commands, as bits of the option table's `commands`.
+enum CommandBit : unsigned {
+    kDecode = 1,
+    kCheck = 2,
+    kEncode = 4,
+    kDiff = 8,
+    kLayout = 16,
+    kEvery = 31,
 };
 
 // A command's work (Commands.h).
@@ -48,21 +48,22 @@ using Handler = int (*)(const Options& o, std::istream& in, std::ostream& out,
 
 struct Command {
     const char* name;
+    CommandBit bit;
     Handler handler;
     const char* summary;  // its line in the tool's help
-    unsigned options;     // beside --type, --output and --help
     size_t minFiles, maxFiles;
-    const char* help;
+    const char* files;    // the files in its usage line
+    bool typeOptional;    // without --type, every type
+    bool binaryOutput;    // writes raw records, not text
+    const char* about;    // its help, after the usage line
+    const char* notes;    // its help, after its options; may be empty
 };
 
 namespace {
 
 const Command kCommands[] = {
-    {"decode", decode, "print each record with its field names, as text or JSON",
-     kFormat | kInterface | kHex | kOffset | kCount, 0, SIZE_MAX,
-     "Usage: tavrel-audio-records decode -t TYPE [-f text|json|jsonl] [-o FILE]\n"
-     "                                   [--interface] [--hex] [--offset N] [--count N]\n"
-     "                                   [FILE|-]...\n"
+    {"decode", kDecode, decode, "print each record with its field names, as text or JSON", 0,
+     SIZE_MAX, "[FILE|-]...", false, false,
      "Prints each record of the FILEs, one after another (standard input without\n"
      "one, or for -), with its field names, as it reads them. Records are numbered\n"
      "from 0 across the files; a text header names the file the record is from.\n"
@@ -75,22 +76,10 @@ const Command kCommands[] = {
      "strings, exact through readers of doubles such as jq; text is a string when\n"
      "its bytes are UTF-8, otherwise {\"bytes\": \"...\"} with \\xHH for each byte\n"
      "outside printable ASCII and \\\\ for a backslash (the text form shows those\n"
-     "bytes the same way).\n"
-     "  --interface  print the interface record the library converts each one to\n"
-     "               (for reading only: encode takes the legacy form)\n"
-     "  --hex        the input is hex text, read exactly or refused: plain digits\n"
-     "               (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not -e), xxd -i,\n"
-     "               hexdump -C, od -Ax -tx1 (also -tx1z); dump lines may follow a\n"
-     "               log's prefix, the character column must show the bytes, and\n"
-     "               the first address is where the bytes start\n"
-     "  --offset N   the records start N bytes into the input (the bytes read, for\n"
-     "               --hex); seeks where the input can\n"
-     "  --count N    read N records and no more; without it, all up to the end\n"
+     "bytes the same way).\n",
      "--offset and --count apply to each FILE.\n"},
-    {"check", checkRecords, "report what lies outside the data model",
-     kFormat | kHex | kOffset | kCount, 0, SIZE_MAX,
-     "Usage: tavrel-audio-records check -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
-     "                                  [--offset N] [--count N] [FILE|-]...\n"
+    {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
+     "[FILE|-]...", false, false,
      "Reports, one finding a line with the record index, the field and the bytes\n"
      "it is about, what lies outside the data model: counts above capacity, a\n"
      "name with no zero byte or with bytes after its zero that are not zero,\n"
@@ -103,11 +92,11 @@ const Command kCommands[] = {
      "With -f json, a JSON array of findings, one object a line; with -f jsonl,\n"
      "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
      "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
-     "and \"what\".\n"
-     "Several FILEs are one run of records, numbered and skipped where they cannot\n"
-     "be read as decode does; --hex, --offset and --count as for decode.\n"},
-    {"encode", encodeFrom, "JSON, as decode writes it, to raw records", kBinaryOutput, 0, 1,
-     "Usage: tavrel-audio-records encode -t TYPE [-o FILE] [FILE|-]\n"
+     "and \"what\".\n",
+     "Several FILEs are one run of records, numbered, and skipped where they cannot\n"
+     "be read, as decode does.\n"},
+    {"encode", kEncode, encodeFrom, "JSON, as decode writes it, to raw records", 0, 1,
+     "[FILE|-]", false, true,
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
      "array of records, or records one after another (JSON Lines: one record\n"
      "object a line, as jq -c writes them), each written as soon as it is read.\n"
@@ -119,18 +108,19 @@ const Command kCommands[] = {
      "An unknown field, a key given twice, a value out of its field's range, a\n"
      "list longer than its capacity or JSON nested deeper than any record is an\n"
      "error. Binary records are not written to a terminal: redirect standard\n"
-     "output or name a file with -o.\n"},
-    {"diff", diffRecords, "compare two inputs field by field", kFormat | kHex, 2, 2,
-     "Usage: tavrel-audio-records diff -t TYPE [-f text|json|jsonl] [-o FILE] [--hex]\n"
-     "                                 FILE FILE\n"
+     "output or name a file with -o.\n",
+     ""},
+    {"diff", kDiff, diffRecords, "compare two inputs field by field", 2, 2, "FILE FILE", false,
+     false,
      "Compares two inputs of the same record type field by field: each field that\n"
      "differs, with its byte range in the record and both values. Exit 0 when\n"
      "equal, 1 when not. One of the files may be - (standard input).\n"
      "With -f json or jsonl, findings as check writes them, \"what\" being\n"
      "\"LEFT -> RIGHT\", with \"left\" and \"right\" beside it; a different\n"
-     "number of records is a finding with \"record\" and \"bytes\" null.\n"},
-    {"layout", layout, "print each record's field table, as text or JSON", kFormat | kAnyType, 0, 0,
-     "Usage: tavrel-audio-records layout [-t TYPE] [-f text|json] [-o FILE]\n"
+     "number of records is a finding with \"record\" and \"bytes\" null.\n",
+     ""},
+    {"layout", kLayout, layout, "print each record's field table, as text or JSON", 0, 0, "",
+     true, false,
      "Prints the field table of each record type (of TYPE alone with --type) and\n"
      "of every record it nests: for each field its name, byte offset, width of\n"
      "one entry, kind, signedness, capacity (entries of a fixed array, else 1),\n"
@@ -139,7 +129,8 @@ const Command kCommands[] = {
      "it, a reader in any language reads the records as decode does: kinds\n"
      "number, hex, role, type and count are integers, name and chars are text,\n"
      "padding is bytes no field uses. Offsets are from the start of the table's\n"
-     "record; multi-byte fields are in the byte order it names.\n"},
+     "record; multi-byte fields are in the byte order it names.\n",
+     "FORMAT is text or json.\n"},
 };
 
 std::string typeList() {
@@ -147,45 +138,6 @@ std::string typeList() {
     for (const RecordType& type : kRecordTypes)
         out += (out.empty() ? "" : ", ") + std::string(type.option);
     return out;
-}
-
-// The commands' names as a list in prose: "a, b or c".
-std::string commandList() {
-    std::string out;
-    const size_t n = std::size(kCommands);
-    for (size_t i = 0; i < n; ++i)
-        out += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kCommands[i].name);
-    return out;
-}
-
-std::string toolHelp() {
-    std::string out =
-        "Usage: tavrel-audio-records COMMAND -t TYPE [OPTIONS] [FILE|-]...\n"
-        "   or: tavrel-audio-records --version\n"
-        "Reads raw legacy audio records from files, standard input or hex dumps.\n"
-        "\n"
-        "Commands:\n";
-    for (const Command& command : kCommands) {
-        const std::string name = command.name;
-        out += "  " + name + std::string(name.size() < 7 ? 7 - name.size() : 0, ' ') + "  " +
-               command.summary + "\n";
-    }
-    return out +
-           "\n"
-           "Options:\n"
-           "  -t, --type TYPE      the records' type (below)\n"
-           "  -f, --format FORMAT  text, json or jsonl (decode, check and diff)\n"
-           "  -o, --output FILE    write to FILE instead of standard output: FILE is\n"
-           "                       replaced only when the command succeeds, and never\n"
-           "                       when it is one of the inputs\n"
-           "  -h, --help           describe the tool, or with a command that command\n"
-           "      --version        print the tool's name and the library's version\n"
-           "A value may also follow its option as --type=TYPE or -tTYPE.\n"
-           "\n"
-           "TYPE is one of: " + typeList() + ".\n"
-           "Record sizes are those of the library's legacy records; multi-byte fields\n"
-           "are in this machine's byte order. 'tavrel-audio-records COMMAND --help'\n"
-           "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
 }
 
 // Decimal, or hex written "0x…".
@@ -199,12 +151,183 @@ bool parseNumber(const std::string& text, uint64_t* value) {
     return true;
 }
 
-// The short options, each the same as its long one.
-struct ShortOption {
-    char letter;
-    const char* name;
+// Stores an option's value (empty for a flag) in `o`; false with `*error`
+// (after the command's prefix) when the value is not one it takes.
+using Apply = bool (*)(const std::string& name, const std::string& value, Options* o,
+                       std::string* error);
+
+bool applyType(const std::string&, const std::string& v, Options* o, std::string* error) {
+    o->type = findRecordType(v);
+    if (o->type == nullptr) *error = "unknown type " + named(v) + " (" + typeList() + ")";
+    return o->type != nullptr;
+}
+bool applyFormat(const std::string&, const std::string& v, Options* o, std::string* error) {
+    if (v == "text") {
+        o->format = Format::Text;
+    } else if (v == "json") {
+        o->format = Format::Json;
+    } else if (v == "jsonl") {
+        o->format = Format::JsonLines;
+    } else {
+        *error = "unknown format " + named(v) + " (text, json or jsonl)";
+        return false;
+    }
+    return true;
+}
+bool applyOutput(const std::string&, const std::string& v, Options* o, std::string*) {
+    o->output = v;
+    return true;
+}
+bool applyInterface(const std::string&, const std::string&, Options* o, std::string*) {
+    o->interface = true;
+    return true;
+}
+bool applyHex(const std::string&, const std::string&, Options* o, std::string*) {
+    o->hex = true;
+    return true;
+}
+bool number(const std::string& name, const std::string& v, uint64_t* n, std::string* error) {
+    if (parseNumber(v, n)) return true;
+    *error = name + " " + named(v) + " is not a number";
+    return false;
+}
+bool applyOffset(const std::string& name, const std::string& v, Options* o, std::string* error) {
+    return number(name, v, &o->offset, error);
+}
+bool applyCount(const std::string& name, const std::string& v, Options* o, std::string* error) {
+    uint64_t n = 0;
+    if (!number(name, v, &n, error)) return false;
+    o->count = n;
+    return true;
+}
+
+// Every option of the commands: its spellings, its value, the commands that
+// take it, its help (lines parted by newlines) and what it sets. Parsing,
+// the help texts and (through them) the completion's test read this alone.
+struct OptionSpec {
+    char letter;        // its short form, or 0
+    const char* name;   // its long form
+    const char* value;  // what its value is called, or null for a flag
+    unsigned commands;  // CommandBits
+    const char* help;
+    Apply apply;        // null for --help, which parseOptions handles first
 };
-const ShortOption kShort[] = {{'t', "--type"}, {'f', "--format"}, {'o', "--output"}};
+const OptionSpec kOptions[] = {
+    {'t', "--type", "TYPE", kEvery, "the records' type (below)", applyType},
+    {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
+     applyFormat},
+    {'o', "--output", "FILE", kEvery,
+     "write to FILE instead of standard output: FILE is replaced\n"
+     "only when the command succeeds, and never when it is one of\n"
+     "the inputs",
+     applyOutput},
+    {0, "--interface", nullptr, kDecode,
+     "print the interface record the library converts each one\n"
+     "to (for reading only: encode takes the legacy form)",
+     applyInterface},
+    {0, "--hex", nullptr, kDecode | kCheck | kDiff,
+     "the input is hex text, read exactly or refused: plain\n"
+     "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
+     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump lines\n"
+     "may follow a log's prefix, the character column must show\n"
+     "the bytes, and the first address is where the bytes start",
+     applyHex},
+    {0, "--offset", "N", kDecode | kCheck,
+     "the records start N bytes into the input (the bytes read,\n"
+     "for --hex); seeks where the input can",
+     applyOffset},
+    {0, "--count", "N", kDecode | kCheck,
+     "read N records and no more; without it, all up to the end", applyCount},
+    {'h', "--help", nullptr, kEvery, "describe the tool, or with a command that command", nullptr},
+};
+
+bool takes(const Command& command, const OptionSpec& option) {
+    return (option.commands & command.bit) != 0;
+}
+
+// The commands' names as a list in prose: "a, b or c" (or `last` in place
+// of "or"); of those `bits` names, or all of them.
+std::string commandList(unsigned bits = kEvery, const char* last = " or ") {
+    std::vector<std::string> names;
+    for (const Command& command : kCommands)
+        if ((bits & command.bit) != 0) names.push_back(command.name);
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + names[i];
+    return out;
+}
+
+// The option's line in a help text: "  -f, --format FORMAT  text, ...",
+// its help's further lines under its first; `more` after its help.
+std::string optionLine(const OptionSpec& option, const std::string& more = "") {
+    std::string left = option.letter != 0 ? std::string("  -") + option.letter + ", " : "      ";
+    left += option.name;
+    if (option.value != nullptr) left += std::string(" ") + option.value;
+    constexpr size_t kColumn = 21;
+    left.append(left.size() < kColumn ? kColumn - left.size() : 0, ' ');
+    std::string help = option.help;
+    for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+        help.insert(at + 1, kColumn + 2, ' ');
+    return left + "  " + help + more + "\n";
+}
+
+std::string commandHelp(const Command& command) {
+    const std::string start = std::string("Usage: ") + kProgram + " " + command.name;
+    std::string out = start, line = start;
+    const auto word = [&](const std::string& w) {
+        if (line.size() + 1 + w.size() > 80) {
+            out += "\n" + std::string(start.size(), ' ');
+            line = std::string(start.size(), ' ');
+        }
+        out += " " + w;
+        line += " " + w;
+    };
+    for (const OptionSpec& option : kOptions) {
+        if (!takes(command, option) || option.apply == nullptr) continue;
+        std::string w = option.letter != 0 ? std::string("-") + option.letter : option.name;
+        if (option.value != nullptr) w += std::string(" ") + option.value;
+        const bool required = option.apply == applyType && !command.typeOptional;
+        word(required ? w : "[" + w + "]");
+    }
+    if (*command.files != 0) word(command.files);
+    out += "\n";
+    out += command.about;
+    out += "\nOptions:\n";
+    for (const OptionSpec& option : kOptions)
+        if (takes(command, option)) out += optionLine(option);
+    return out + command.notes + "TYPE is one of: " + typeList() + ".\n";
+}
+
+std::string toolHelp() {
+    std::string out = std::string("Usage: ") + kProgram +
+                      " COMMAND -t TYPE [OPTIONS] [FILE|-]...\n"
+                      "   or: " + kProgram + " --version\n"
+                      "Reads raw legacy audio records from files, standard input or hex dumps.\n"
+                      "\n"
+                      "Commands:\n";
+    for (const Command& command : kCommands) {
+        const std::string name = command.name;
+        out += "  " + name + std::string(name.size() < 7 ? 7 - name.size() : 0, ' ') + "  " +
+               command.summary + "\n";
+    }
+    out += "\nOptions:\n";
+    for (const OptionSpec& option : kOptions)
+        if (option.commands == kEvery) out += optionLine(option);
+    out += "      --version        print the tool's name and the library's version\n"
+           "Options of some commands (COMMAND --help describes them):\n";
+    for (const OptionSpec& option : kOptions)
+        if (option.commands != kEvery)
+            out += optionLine({option.letter, option.name, option.value, option.commands,
+                               "", nullptr},
+                              commandList(option.commands, " and "));
+    return out +
+           "A value may also follow its option as --type=TYPE or -tTYPE.\n"
+           "\n"
+           "TYPE is one of: " + typeList() + ".\n"
+           "Record sizes are those of the library's legacy records; multi-byte fields\n"
+           "are in this machine's byte order. 'tavrel-audio-records COMMAND --help'\n"
+           "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
+}
 
 bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
     for (const Command& command : kCommands)
@@ -232,104 +355,61 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             onlyFiles = true;
             continue;
         }
+        // -t TYPE, -tTYPE, --type TYPE, --type=TYPE.
         std::optional<std::string> inlineValue;
-        if (arg[1] != '-') {
-            // -t TYPE, -tTYPE: the short forms of the options that take a value.
-            const auto s =
-                std::find_if(std::begin(kShort), std::end(kShort),
-                             [&](const ShortOption& option) { return arg[1] == option.letter; });
-            if (s == std::end(kShort)) {
-                *error = prefix + "unknown option " + named(arg);
-                return false;
+        const OptionSpec* option = nullptr;
+        for (const OptionSpec& spec : kOptions) {
+            if (arg[1] != '-' ? spec.letter != 0 && arg[1] == spec.letter
+                              : arg.compare(0, arg.find('='), spec.name) == 0) {
+                option = &spec;
+                break;
             }
-            if (arg.size() > 2) inlineValue = arg.substr(2);
-            arg = s->name;
-        } else if (const size_t eq = arg.find('='); eq != std::string::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg.resize(eq);
         }
-        const auto value = [&](std::string* v) {
-            if (inlineValue) {
-                *v = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                *v = args[++i];
-            } else {
-                *error = prefix + arg + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        const auto allowed = [&](unsigned option) {
-            if ((o->command->options & option) != 0) return true;
-            *error = prefix + "option " + arg + " does not apply";
-            return false;
-        };
-        const auto flag = [&](bool* target) {
-            if (inlineValue) {
-                *error = prefix + arg + " takes no value";
-                return false;
-            }
-            *target = true;
-            return true;
-        };
-        std::string v;
-        if (arg == "--type") {
-            if (!value(&v)) return false;
-            o->type = findRecordType(v);
-            if (o->type == nullptr) {
-                *error = prefix + "unknown type " + named(v) + " (" + typeList() + ")";
-                return false;
-            }
-        } else if (arg == "--format") {
-            if (!allowed(kFormat) || !value(&v)) return false;
-            if (v == "text") {
-                o->format = Format::Text;
-            } else if (v == "json") {
-                o->format = Format::Json;
-            } else if (v == "jsonl") {
-                o->format = Format::JsonLines;
-            } else {
-                *error = prefix + "unknown format " + named(v) + " (text, json or jsonl)";
-                return false;
-            }
-        } else if (arg == "--output") {
-            if (!value(&v)) return false;
-            o->output = v;
-        } else if (arg == "--interface") {
-            if (!allowed(kInterface) || !flag(&o->interface)) return false;
-        } else if (arg == "--hex") {
-            if (!allowed(kHex) || !flag(&o->hex)) return false;
-        } else if (arg == "--offset" || arg == "--count") {
-            if (!allowed(arg == "--offset" ? kOffset : kCount) || !value(&v)) return false;
-            uint64_t n = 0;
-            if (!parseNumber(v, &n)) {
-                *error = prefix + arg + " " + named(v) + " is not a number";
-                return false;
-            }
-            if (arg == "--offset")
-                o->offset = n;
-            else
-                o->count = n;
-        } else {
+        if (option == nullptr) {
             *error = prefix + "unknown option " + named(arg);
             return false;
         }
+        if (arg[1] != '-') {
+            if (arg.size() > 2) inlineValue = arg.substr(2);
+        } else if (const size_t eq = arg.find('='); eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+        }
+        const std::string name = option->name;
+        if (!takes(*o->command, *option)) {
+            *error = prefix + "option " + name + " does not apply";
+            return false;
+        }
+        std::string value;
+        if (option->value == nullptr && inlineValue) {
+            *error = prefix + name + " takes no value";
+            return false;
+        }
+        if (option->value != nullptr) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                *error = prefix + name + " needs a value";
+                return false;
+            }
+        }
+        if (!option->apply(name, value, o, error)) {
+            *error = prefix + *error;
+            return false;
+        }
     }
-    if (o->help) return true;
-    if (o->type == nullptr && (o->command->options & kAnyType) == 0) {
+    if (o->type == nullptr && !o->command->typeOptional) {
         *error = prefix + "--type is required (" + typeList() + ")";
         return false;
     }
     if (o->files.size() < o->command->minFiles || o->files.size() > o->command->maxFiles) {
-        *error =
-            prefix + (o->command->minFiles == 2   ? "needs two files"
-                      : o->command->maxFiles == 0 ? "takes no file"
-                                                  : "takes at most one file");
+        *error = prefix + fileCountError(o->command->minFiles, o->command->maxFiles,
+                                         o->files.size());
         return false;
     }
     return true;
 }
-
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     if (o.files.size() == 2 && o.files[0] == "-" && o.files[1] == "-") {
@@ -340,6 +420,18 @@ int runCommand(const Options& o, std::istream& in, std::ostream& out, std::strin
 }
 
 }  // namespace
+
+std::string fileCountError(size_t minFiles, size_t maxFiles, size_t given) {
+    const auto files = [](size_t n) {
+        static const char* const kWords[] = {"no", "one", "two", "three"};
+        return (n < std::size(kWords) ? kWords[n] : std::to_string(n)) +
+               (n == 1 ? " file" : " files");
+    };
+    if (maxFiles == 0) return "takes no file";
+    if (minFiles == maxFiles) return "needs " + files(minFiles);
+    if (given > maxFiles) return "takes at most " + files(maxFiles);
+    return "needs at least " + files(minFiles);
+}
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, bool outIsTerminal) {
@@ -370,7 +462,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (!parseOptions(args, &options, &error)) return fail(error);
     options.report = [&fail](const std::string& message) { fail(message); };
     if (options.help) {
-        out << options.command->help;
+        out << commandHelp(*options.command);
         return done(out, 0, "");
     }
     // Output goes out as it is made. An input that is bad as a whole (where
@@ -378,7 +470,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // the output where it is, with the error.
     if (!options.output || *options.output == "-") {
         // Raw bytes on a terminal show nothing useful and can upset it.
-        if ((options.command->options & kBinaryOutput) != 0 && outIsTerminal)
+        if (options.command->binaryOutput && outIsTerminal)
             return fail(std::string(options.command->name) +
                         ": will not write binary records to a terminal; use -o FILE or "
                         "redirect the output");

@@ -3,6 +3,7 @@
 // and fuzz targets run it on streams of their own.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -15,6 +16,10 @@ namespace tavrel::records {
 // Returns the exit status: 0 done (clean, equal), 1 findings or differences,
 // 2 an error. `outIsTerminal` says that `out` is a terminal, which encode
 // refuses to write raw records to.
+// What a command that takes `minFiles` to `maxFiles` files says when given
+// `given` files, outside that range: "needs two files", "takes no file".
+std::string fileCountError(size_t minFiles, size_t maxFiles, size_t given);
+
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, bool outIsTerminal = false);
 

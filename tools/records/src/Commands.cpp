@@ -111,8 +111,12 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
                 if (i != 0) out << '\n';
                 out << table.name << " " << i << " (" << source << " bytes " << first << ".."
                     << first + table.size - 1 << ")\n";
-                out << (o.interface ? o.type->interfaceText(record) + "\n"
-                                    : decodeText(table, record));
+                if (o.interface)
+                    o.type->withInterface(record, [&](const uint8_t* converted) {
+                        out << decodeText(*o.type->interfaceTable, converted);
+                    });
+                else
+                    out << decodeText(table, record);
             } else {
                 // The record's JSON straight into one buffer, kept across
                 // records: an array entry laid out as formatJson lays out

@@ -69,7 +69,32 @@ std::string nameText(const Field& field, const uint8_t* p) {
 }
 
 void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
-                Lines* lines);
+                Lines* lines, bool outside = false);
+
+// An interface vector or string, whose entries live outside the record: a
+// string as its text, numbers as the list of them, records as their count
+// and then each entry's fields. Every line carries the offset of the
+// field's slot, the one place the field has in the record.
+void heldText(const Field& field, const uint8_t* p, size_t offset, const std::string& path,
+              Lines* lines) {
+    const Held held = field.held(p);
+    if (field.kind == Kind::Chars) {
+        lines->add(offset, path, quoted(held.data, held.entries));
+        return;
+    }
+    if (field.kind == Kind::Record) {
+        lines->add(offset, path,
+                   std::to_string(held.entries) + (held.entries == 1 ? " entry" : " entries"));
+        for (size_t i = 0; i < held.entries; ++i)
+            textFields(*field.record, held.data + i * field.width, offset,
+                       entryPath(path, i) + ".", lines, true);
+        return;
+    }
+    std::string out = "[";
+    for (size_t i = 0; i < held.entries; ++i)
+        out += (i != 0 ? ", " : "") + valueText(field, held.data + i * field.width);
+    lines->add(offset, path, out + "]");
+}
 
 // A list of records, entry by entry; entries beyond the count are marked,
 // and a run of entries equal to the one before them is one line.
@@ -97,16 +122,22 @@ void recordsText(const Table& table, const Field& field, const uint8_t* record, 
     }
 }
 
+// `outside`: the record is an entry of a vector, outside the record whose
+// offsets the lines give; each of its lines takes `base` as it stands.
 void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
-                Lines* lines) {
+                Lines* lines, bool outside) {
     for (const Field& field : table) {
         const uint8_t* p = record + field.offset;
-        const size_t offset = base + field.offset;
+        const size_t offset = outside ? base : base + field.offset;
         const std::string path = prefix + field.name;
+        if (field.held != nullptr) {
+            heldText(field, p, offset, path, lines);
+            continue;
+        }
         switch (field.kind) {
             case Kind::Record:
                 if (!field.isArray()) {
-                    textFields(*field.record, p, offset, path + ".", lines);
+                    textFields(*field.record, p, offset, path + ".", lines, outside);
                     break;
                 }
                 recordsText(table, field, record, offset, path, lines);
@@ -114,7 +145,8 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
             case Kind::Union: {
                 const Extension ext = extensionOf(table, field, record);
                 if (ext.arm != nullptr)
-                    textFields(*ext.arm->table, p, offset, path + "." + ext.arm->name + ".", lines);
+                    textFields(*ext.arm->table, p, offset, path + "." + ext.arm->name + ".", lines,
+                               outside);
                 if (!allZero(p + ext.armSize, ext.unusedSize))
                     lines->add(offset + ext.armSize, ext.unusedPath(path),
                                hexBytes(p + ext.armSize, ext.unusedSize));

@@ -2,40 +2,62 @@
 // encode's walk: one record's JSON, as decode writes it, into its bytes.
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Escape.h"
 #include "Hex.h"
+#include "JsonTape.h"
 #include "Records.h"
 
 namespace tavrel::records {
 namespace {
 
+// Over nlohmann's values (encodeJson) or a tape's (the stream reader).
+template <typename Value>
 class Encoder {
   public:
     explicit Encoder(EncodeError* error) : mError(error) {}
 
-    bool record(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
-        if (table.uuid && (json.is_string() || (json.is_object() && json.contains(kUuidKey))))
+    bool record(const Table& table, const Value& json, uint8_t* out, const std::string& prefix) {
+        if (table.uuid && (json.is_string() || (json.is_object() && hasUuid(json))))
             return uuid(table, json, out, prefix);
         if (!json.is_object())
             return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
                         "is not an object");
-        for (const auto& item : json.items())
-            if (table.find(item.key()) == nullptr)
-                return fail(prefix + shown(item.key()), "is not a field of " + std::string(table.name));
-        for (const Field& field : table) {
-            const auto it = json.find(field.name);
-            if (it == json.end()) continue;
-            if (!this->field(table, field, *it, out, prefix + field.name)) return false;
+        // Each member's field, in one pass over the members (the first that
+        // is no field is the error); then the fields in table order.
+        constexpr size_t kMaxFields = 32;
+        std::optional<Value> values[kMaxFields];
+        if (table.fieldCount > kMaxFields) return fail(prefix, "has too many fields to encode");
+        // Members come in table order as decode writes them: each search
+        // starts after the field found last.
+        size_t next = 0;
+        for (const auto& item : json.items()) {
+            const std::string& key = item.key();
+            size_t i = next, tried = 0;
+            while (tried < table.fieldCount && std::strcmp(key.c_str(), table.fields[i].name) != 0) {
+                i = i + 1 == table.fieldCount ? 0 : i + 1;
+                ++tried;
+            }
+            if (tried == table.fieldCount || key.size() != std::strlen(table.fields[i].name))
+                return fail(prefix + shown(key), "is not a field of " + std::string(table.name));
+            values[i] = item.value();
+            next = i + 1 == table.fieldCount ? 0 : i + 1;
+        }
+        for (size_t i = 0; i < table.fieldCount; ++i) {
+            if (!values[i]) continue;
+            const Field& field = table.fields[i];
+            if (!this->field(table, field, *values[i], out, prefix + field.name)) return false;
         }
         return true;
     }
 
   private:
     // The text alone, or beside fields that must spell the same UUID.
-    bool uuid(const Table& table, const Json& json, uint8_t* out, const std::string& prefix) {
+    bool uuid(const Table& table, const Value& value, uint8_t* out, const std::string& prefix) {
+        const Json json = dump(value);
         const std::string path = prefix + kUuidKey;
         const Json& text = json.is_string() ? json : json[kUuidKey];
         std::vector<uint8_t> bytes(table.size);
@@ -47,7 +69,7 @@ class Encoder {
         if (json.is_object()) {
             Json fields = json;
             fields.erase(kUuidKey);
-            if (!record(table, fields, out, prefix)) return false;
+            if (!Encoder<Json>(mError).record(table, fields, out, prefix)) return false;
             if (!fields.empty() && std::memcmp(out, bytes.data(), table.size) != 0)
                 return fail(path, text.dump(-1, ' ', true) + " is not the UUID its fields give, " +
                                       uuidText(table, out));
@@ -56,7 +78,7 @@ class Encoder {
         return true;
     }
 
-    bool field(const Table& table, const Field& field, const Json& json, uint8_t* record,
+    bool field(const Table& table, const Field& field, const Value& json, uint8_t* record,
                const std::string& path) {
         uint8_t* p = record + field.offset;
         if (field.kind == Kind::Union) return unionArm(table, field, json, record, path);
@@ -83,7 +105,7 @@ class Encoder {
 
     // The arm is the one the record's type (encoded before, as it comes
     // first) selects; the bytes after it are "unused".
-    bool unionArm(const Table& table, const Field& field, const Json& json, uint8_t* record,
+    bool unionArm(const Table& table, const Field& field, const Value& json, uint8_t* record,
                   const std::string& path) {
         if (!json.is_object()) return fail(path, "is not an object");
         const Extension ext = extensionOf(table, field, record);
@@ -108,7 +130,7 @@ class Encoder {
         return true;
     }
 
-    bool value(const Field& field, const Json& json, uint8_t* p, const std::string& path) {
+    bool value(const Field& field, const Value& json, uint8_t* p, const std::string& path) {
         if (field.kind == Kind::Name || field.kind == Kind::Chars)
             return text(json, p, field.width, path);
         const unsigned bits = static_cast<unsigned>(field.width * 8);
@@ -116,38 +138,38 @@ class Encoder {
         uint64_t value = 0;
         const Symbol* symbols = symbolsOf(field.kind);
         if (json.is_string() && symbols != nullptr && !isHexNumber(json)) {
-            const std::string& s = json.get_ref<const std::string&>();
+            const std::string& s = json.template get_ref<const std::string&>();
             const Symbol* symbol = symbols;
             while (symbol->name != nullptr && s != symbol->name) ++symbol;
             if (symbol->name == nullptr) {
                 std::string names;
                 for (const Symbol* n = symbols; n->name != nullptr; ++n)
                     names += std::string(names.empty() ? "" : ", ") + n->name;
-                return fail(path, json.dump(-1, ' ', true) + " is neither a hex value nor one of " +
+                return fail(path, dump(json).dump(-1, ' ', true) + " is neither a hex value nor one of " +
                                       names);
             }
             value = symbol->value;
         } else if (json.is_string()) {
-            const std::string& s = json.get_ref<const std::string&>();
+            const std::string& s = json.template get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
                 return fail(path,
                             "\"" + s + "\" is not a " + std::to_string(bits) + "-bit hex value");
         } else if (json.is_number_unsigned()) {
-            value = json.get<uint64_t>();
+            value = json.template get<uint64_t>();
             const uint64_t max = field.isSigned ? mask >> 1 : mask;
             if (value > max)
                 return fail(path,
-                            json.dump() + " is out of range (at most " + std::to_string(max) + ")");
+                            dump(json).dump() + " is out of range (at most " + std::to_string(max) + ")");
         } else if (json.is_number_integer()) {
-            const int64_t v = json.get<int64_t>();
+            const int64_t v = json.template get<int64_t>();
             const int64_t min =
                 bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
             if (!field.isSigned || v < min)
-                return fail(path, json.dump() + " is out of range (at least " +
+                return fail(path, dump(json).dump() + " is out of range (at least " +
                                       std::to_string(field.isSigned ? min : 0) + ")");
             value = static_cast<uint64_t>(v) & mask;
         } else {
-            return fail(path, json.dump() + " is not an integer");
+            return fail(path, dump(json).dump() + " is not an integer");
         }
         storeBits(p, field.width, value);
         return true;
@@ -155,13 +177,12 @@ class Encoder {
 
     // A string's own bytes (JSON strings arrive as UTF-8), or the escaped
     // bytes of {"bytes": "..."}.
-    bool text(const Json& json, uint8_t* p, size_t width, const std::string& path) {
+    bool text(const Value& json, uint8_t* p, size_t width, const std::string& path) {
         std::string bytes;
         if (json.is_string()) {
-            bytes = json.get_ref<const std::string&>();
-        } else if (json.is_object() && json.size() == 1 && json.begin().key() == "bytes" &&
-                   json.begin()->is_string()) {
-            const std::string& s = json.begin()->get_ref<const std::string&>();
+            bytes = json.template get_ref<const std::string&>();
+        } else if (const std::optional<Value> only = bytesMember(json)) {
+            const std::string& s = only->template get_ref<const std::string&>();
             for (size_t i = 0; i < s.size(); ++i) {
                 const auto c = static_cast<uint8_t>(s[i]);
                 if (c < 0x20 || c >= 0x7F)
@@ -189,9 +210,9 @@ class Encoder {
         return true;
     }
 
-    bool bytes(const Json& json, uint8_t* p, size_t width, const std::string& path) {
+    bool bytes(const Value& json, uint8_t* p, size_t width, const std::string& path) {
         if (!json.is_string()) return fail(path, "is not a string of hex digits");
-        const std::string& s = json.get_ref<const std::string&>();
+        const std::string& s = json.template get_ref<const std::string&>();
         if (s.size() % 2 != 0) return fail(path, "has an odd number of hex digits");
         if (s.size() > 2 * width)
             return fail(path, "is longer than its " + std::to_string(width) + " bytes");
@@ -203,9 +224,25 @@ class Encoder {
         return true;
     }
 
+    // The one member of {"bytes": "…"}, a string; nothing for anything else.
+    static std::optional<Value> bytesMember(const Value& json) {
+        if (!json.is_object() || json.size() != 1) return std::nullopt;
+        for (const auto& item : json.items())
+            if (item.key() == "bytes" && item.value().is_string()) return item.value();
+        return std::nullopt;
+    }
+    static bool hasUuid(const Value& json) {
+        for (const auto& item : json.items())
+            if (item.key() == kUuidKey) return true;
+        return false;
+    }
+    // The value as nlohmann's, for messages.
+    static Json dump(const Json& json) { return json; }
+    static Json dump(const TapeValue& json) { return json.json(); }
+
     // Written as a hex number is, if not one (a name is never "0x…").
-    static bool isHexNumber(const Json& json) {
-        const std::string& s = json.get_ref<const std::string&>();
+    static bool isHexNumber(const Value& json) {
+        const std::string& s = json.template get_ref<const std::string&>();
         return s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     }
 
@@ -222,7 +259,12 @@ class Encoder {
 
 bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error) {
     std::memset(out, 0, table.size);
-    return Encoder(error).record(table, json, out, "");
+    return Encoder<Json>(error).record(table, json, out, "");
+}
+
+bool encodeTape(const Table& table, const JsonTape& tape, uint8_t* out, EncodeError* error) {
+    std::memset(out, 0, table.size);
+    return Encoder<TapeValue>(error).record(table, TapeValue(&tape, 0), out, "");
 }
 
 }  // namespace tavrel::records

@@ -2,10 +2,12 @@
 #include "JsonRecords.h"
 
 #include <algorithm>
-#include <set>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Escape.h"
+#include "JsonTape.h"
 #include "Records.h"
 
 namespace tavrel::records {
@@ -36,8 +38,12 @@ struct Position {
     }
 };
 
-// The input a character at a time, with the position of each, through a
-// buffer of fixed size.
+// The input a character at a time through a buffer of fixed size, with the
+// position of each worked out only when asked for (an error, a record's
+// start), from the characters taken since it was last asked for. A
+// record's characters are counted from mark(), and past `limit` of them the
+// input shows its end to CharIterator, so that no parser reads more of one
+// record than that.
 class Input {
   public:
     static constexpr int kEnd = -1;
@@ -46,55 +52,302 @@ class Input {
     Input(const ReadFn& read, std::string* error) : mRead(read), mError(error) {}
 
     int peek(size_t ahead = 0) {
+        if (mAt + ahead < mSize) return static_cast<unsigned char>(mBuffer[mAt + ahead]);
+        return refill(ahead);
+    }
+    // The next character, which peek() showed to be one.
+    char take() { return mBuffer[mAt++]; }
+    // Gives back the character just taken, which must be the last thing
+    // done: a parser reads one character past a number to see it end.
+    void untake() { --mAt; }
+    char lastTaken() const { return mBuffer[mAt - 1]; }
+
+    // Of the last character taken (column 0 before a line's first).
+    const Position& position() { return advanceTo(mAt); }
+    // Of the one before it; asked for before position(), if at all.
+    Position previous() { return mAt > mScanned ? advanceTo(mAt - 1) : mPosition; }
+    bool failed() const { return mFailed; }
+
+    // Counts characters from here; after `limit` of them, at its end.
+    void mark(size_t limit) {
+        mMark = mRead0 + mAt;
+        mLimit = limit;
+        setStop();
+    }
+    void unmark() {
+        mLimit = SIZE_MAX;
+        setStop();
+    }
+    size_t taken() const { return mRead0 + mAt - mMark; }
+
+    // CharIterator's view: the next character, taken, and whether there is
+    // one (not past the end, the failure, or the marked record's limit).
+    char current() const { return mBuffer[mAt]; }
+    void next() { ++mAt; }
+    bool stops() { return mAt >= mStop && slowStops(); }
+
+  private:
+    const Position& advanceTo(size_t at) {
+        const char* p = mBuffer + mScanned;
+        const char* const end = mBuffer + at;
+        while (const void* newline = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+            ++mPosition.line;
+            mPosition.column = 0;
+            p = static_cast<const char*>(newline) + 1;
+        }
+        mPosition.column += static_cast<size_t>(end - p);
+        mScanned = at;
+        return mPosition;
+    }
+    bool overLimit() const { return mLimit != SIZE_MAX && taken() > mLimit; }
+    void setStop() {
+        mStop = mSize;
+        if (mLimit != SIZE_MAX && mMark + mLimit + 1 - mRead0 < mStop)
+            mStop = mMark + mLimit + 1 - mRead0;
+    }
+    bool slowStops() {
+        if (overLimit()) return true;
+        if (peek() < 0) return true;
+        setStop();
+        return mAt >= mStop && overLimit();
+    }
+    int refill(size_t ahead) {
         while (mAt + ahead >= mSize) {
             if (mFailed) return kFailed;
             if (mEnded) return kEnd;
             // Keeps what is not read yet (at most `ahead` characters).
+            advanceTo(mAt);
             std::copy(mBuffer + mAt, mBuffer + mSize, mBuffer);
+            mRead0 += mAt;
             mSize -= mAt;
             mAt = 0;
+            mScanned = 0;
             const std::ptrdiff_t n = mRead(mBuffer + mSize, sizeof(mBuffer) - mSize, mError);
             if (n < 0) mFailed = true;
             if (n == 0) mEnded = true;
             if (n > 0) mSize += static_cast<size_t>(n);
+            setStop();
         }
         return static_cast<unsigned char>(mBuffer[mAt + ahead]);
     }
-    // The next character, which peek() showed to be one.
-    char take() {
-        const char c = mBuffer[mAt++];
-        mPosition.advance(c);
-        return c;
-    }
-    const Position& position() const { return mPosition; }
 
-  private:
     const ReadFn& mRead;
     std::string* mError;
     char mBuffer[65536];
     size_t mAt = 0, mSize = 0;
+    size_t mRead0 = 0;  // characters before mBuffer[0]
     bool mEnded = false, mFailed = false;
-    Position mPosition;
+    Position mPosition;   // after mBuffer[0..mScanned)
+    size_t mScanned = 0;
+    size_t mMark = 0, mLimit = SIZE_MAX, mStop = 0;
 };
+
+// The input as nlohmann's parser reads it: a character at a time, straight
+// from the buffer, with no copy of the record in between.
+class CharIterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = char;
+
+    explicit CharIterator(Input* input = nullptr) : mInput(input) {}
+    char operator*() const { return mInput->current(); }
+    CharIterator& operator++() {
+        mInput->next();
+        return *this;
+    }
+    // Only against the end (a null input), which every input reaches.
+    bool operator==(const CharIterator& other) const { return ended() == other.ended(); }
+    bool operator!=(const CharIterator& other) const { return !(*this == other); }
+
+  private:
+    bool ended() const { return mInput == nullptr || mInput->stops(); }
+
+    Input* mInput;
+};
+
+// nlohmann's message with what it quotes of the input ("last read: '…'",
+// raw bytes) escaped as every message of the tool escapes them.
+std::string parserMessage(std::string what) {
+    const std::string lastRead = "last read: '";
+    const size_t at = what.find(lastRead);
+    size_t end = std::string::npos;
+    if (at != std::string::npos) {
+        // "last read: '…'; expected …", or the quote at the message's end.
+        end = what.find("'; expected ", at + lastRead.size());
+        if (end == std::string::npos && what.back() == '\'') end = what.size() - 1;
+    }
+    if (end != std::string::npos && end >= at + lastRead.size())
+        what = what.substr(0, at) + "last read: " +
+               escaped(std::string_view(what).substr(at + lastRead.size(), end - at - lastRead.size())) +
+               what.substr(end + 1);
+    return printableLine(what);
+}
 
 bool isSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Cuts the input into the texts of its records: JSON values one after the
-// other (JSON Lines: one record object a line), or the entries of one list.
-// It follows strings, comments and nesting, and refuses a value nested
-// deeper than kMaxDepth or a record longer than kMaxRecordText before any
-// parser sees it.
+// nlohmann's events for one record, built into its tape as they come,
+// with what the tool refuses on the way: a key given twice (named by its
+// path in the record) and nesting deeper than kMaxDepth.
+class RecordBuilder {
+  public:
+    using string_t = Json::string_t;
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using binary_t = Json::binary_t;
+    using Type = JsonTape::Type;
+
+    // `base`: levels the record sits in (1 for a list entry).
+    RecordBuilder(JsonTape* tape, Input& input, size_t base)
+        : mTape(*tape), mNodes(tape->nodes()), mInput(input), mBase(base) {
+        mTape.clear();
+    }
+
+    bool null() {
+        add(Type::Null);
+        return true;
+    }
+    bool boolean(bool value) {
+        add(Type::Boolean).boolean = value;
+        return true;
+    }
+    bool number_integer(number_integer_t value) {
+        add(Type::Integer).integer = value;
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t value) {
+        add(Type::Unsigned).unsignedInteger = value;
+        return true;
+    }
+    bool number_float(number_float_t value, const string_t&) {
+        add(Type::Float).real = value;
+        return true;
+    }
+    bool string(string_t& value) {
+        const uint32_t text = mTape.keep(value);
+        add(Type::String).text = text;
+        return true;
+    }
+    bool binary(binary_t&) { return false; }  // not in JSON text
+    bool start_object(std::size_t) { return open(Type::Object); }
+    bool start_array(std::size_t) { return open(Type::Array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(string_t& key) {
+        Frame& frame = mFrames.back();
+        for (uint32_t i = frame.node + 1; i < mNodes.size(); i = mNodes[i].end) {
+            if (mTape.string(mNodes[i].key) == key) {
+                frame.key = mTape.keep(key);
+                mDuplicate = path();
+                return false;
+            }
+        }
+        mKey = frame.key = mTape.keep(key);
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) {
+        mErrorAt = position;
+        mErrorId = e.id;
+        mErrorWhat = e.what();
+        return false;
+    }
+
+    // What stopped the parser, if it did not end the record: a key given
+    // twice, nesting too deep (at `mDeepAt`), or nlohmann's own error.
+    const std::string& duplicate() const { return mDuplicate; }
+    bool tooDeep() const { return mTooDeep; }
+    const Position& deepAt() const { return mDeepAt; }
+    size_t errorAt() const { return mErrorAt; }
+    int errorId() const { return mErrorId; }
+    const std::string& errorWhat() const { return mErrorWhat; }
+
+  private:
+    struct Frame {
+        uint32_t node;
+        bool object;
+        uint32_t key;  // for messages: the member being read
+        size_t entries;
+    };
+
+    // A node for the next value: at the root, under the object's current
+    // key, or at the end of the list.
+    JsonTape::Node& add(Type type) {
+        uint32_t key = JsonTape::kNoKey;
+        if (!mFrames.empty()) {
+            Frame& frame = mFrames.back();
+            ++mNodes[frame.node].count;
+            if (frame.object)
+                key = mKey;
+            else
+                ++frame.entries;
+        }
+        const auto index = static_cast<uint32_t>(mNodes.size());
+        mNodes.push_back({type, index + 1, 0, key, 0, {}});
+        return mNodes.back();
+    }
+    bool open(Type type) {
+        if (mFrames.size() + 1 + mBase > kMaxDepth) {
+            mTooDeep = true;
+            mDeepAt = mInput.position();
+            return false;
+        }
+        add(type);
+        mFrames.push_back({static_cast<uint32_t>(mNodes.size() - 1), type == Type::Object,
+                           JsonTape::kNoKey, 0});
+        return true;
+    }
+    bool close() {
+        mNodes[mFrames.back().node].end = static_cast<uint32_t>(mNodes.size());
+        mFrames.pop_back();
+        return true;
+    }
+
+    // The path of the key just read, as the tool names fields.
+    std::string path() const {
+        std::string out;
+        for (const Frame& frame : mFrames) {
+            if (!frame.object)
+                out += "[" + std::to_string(frame.entries - 1) + "]";
+            else
+                out += (out.empty() ? "" : ".") + shown(mTape.string(frame.key));
+        }
+        return out;
+    }
+
+    JsonTape& mTape;
+    std::vector<JsonTape::Node>& mNodes;
+    Input& mInput;
+    size_t mBase;
+    std::vector<Frame> mFrames;
+    uint32_t mKey = JsonTape::kNoKey;
+    std::string mDuplicate;
+    bool mTooDeep = false;
+    Position mDeepAt;
+    size_t mErrorAt = 0;
+    int mErrorId = 0;
+    std::string mErrorWhat;
+};
+
+// Reads the input's records one after another: JSON values one after the
+// other (JSON Lines: one record object a line), or the entries of one list,
+// each parsed by nlohmann's parser straight from the input's buffer into
+// its JSON. It refuses a value nested deeper than kMaxDepth or a record
+// longer than kMaxRecordText.
 class Records {
   public:
     enum Next { kRecord, kEnd, kFailed };
 
     Records(Input& input, std::string* error) : mIn(input), mError(error) {}
 
-    // The next record's text, and the position of its first character.
-    Next next(std::string* text, Position* start) {
-        text->clear();
+    // The next record's JSON into `json`; on kFailed, `*error` says why, or
+    // (a key given twice) `*field` names the key and `*error` is empty.
+    Next next(JsonTape* json, std::string* field) {
         for (;;) {
             if (!skipBlank()) return kFailed;
             const int c = mIn.peek();
@@ -110,7 +363,7 @@ class Records {
                     mIn.take();
                     return fail(mIn.position(), "a list entry is missing before this");
                 }
-                return value(text, start, true);
+                return value(json, field, true);
             }
             if (c == Input::kEnd) return kEnd;
             if (mForm == Form::AfterList) {
@@ -128,7 +381,7 @@ class Records {
                 continue;
             }
             mForm = Form::Values;
-            return value(text, start, false);
+            return value(json, field, false);
         }
     }
 
@@ -138,12 +391,6 @@ class Records {
     Next fail(const Position& at, const std::string& what) {
         *mError = "bad JSON: " + at.text() + ": " + what;
         return kFailed;
-    }
-
-    Next tooLong(const Position& start) {
-        return fail(start, "record " + std::to_string(mRecords) + " is longer than " +
-                               std::to_string(kMaxRecordText) +
-                               " bytes of JSON, more than any record needs");
     }
 
     // At the input's start: a UTF-8 byte-order mark is passed over, as jq
@@ -166,12 +413,6 @@ class Records {
         return false;
     }
 
-    Next nulByte() {
-        mIn.take();
-        return fail(mIn.position(), "a NUL byte, which JSON text does not hold (binary input, or "
-                                    "UTF-16 or UTF-32 text?)");
-    }
-
     // Skips white space and comments between values.
     bool skipBlank() {
         for (;;) {
@@ -179,101 +420,105 @@ class Records {
             if (isSpace(c)) {
                 mIn.take();
             } else if (c == '/' && (mIn.peek(1) == '/' || mIn.peek(1) == '*')) {
-                if (!comment(nullptr)) return false;
+                if (!comment()) return false;
             } else {
                 return c != Input::kFailed;
             }
         }
     }
 
-    // A comment, appended to `text` unless it is null; false when the input
-    // ends inside a block comment or fails.
-    bool comment(std::string* text) {
-        const auto keep = [text](char c) {
-            if (text != nullptr) text->push_back(c);
-        };
-        keep(mIn.take());
+    // A comment; false when the input ends inside a block comment or fails.
+    bool comment() {
+        mIn.take();
         const Position start = mIn.position();
         const bool block = mIn.take() == '*';
-        keep(block ? '*' : '/');
         for (;;) {
             const int c = mIn.peek();
             if (c == Input::kFailed) return false;
             if (c == Input::kEnd) {
                 if (!block) return true;
-                if (text != nullptr) return true;  // the parser says what is wrong
                 fail(start, "a comment with no end");
                 return false;
             }
             if (!block && c == '\n') return true;
-            keep(mIn.take());
-            if (text != nullptr && text->size() > kMaxRecordText) {
-                tooLong(start);
-                return false;
-            }
+            mIn.take();
             if (block && c == '*' && mIn.peek() == '/') {
-                keep(mIn.take());
+                mIn.take();
                 return true;
             }
         }
     }
 
-    // One value: up to its closing bracket, or (a number, a literal or
-    // anything else) up to white space or a bracket; a list entry up to the
-    // ',' or ']' that ends it, which is taken.
-    Next value(std::string* text, Position* start, bool entry) {
-        size_t depth = 0;
-        bool inString = false;
-        bool first = true;
-        for (;;) {
-            const int c = mIn.peek();
-            if (c == Input::kFailed) return kFailed;
-            if (c == Input::kEnd) break;
-            if (!inString && depth == 0 && !first) {
-                if (entry && (c == ',' || c == ']')) {
-                    mIn.take();
-                    mEntryDue = c == ',';
-                    if (c == ']') mForm = Form::AfterList;
-                    ++mRecords;
-                    return kRecord;
-                }
-                if (!entry && (isSpace(c) || c == '{' || c == '[' || c == ']' || c == '}' ||
-                               c == ',' || c == '/'))
-                    break;
-            }
-            if (!inString && c == '/' && (mIn.peek(1) == '/' || mIn.peek(1) == '*')) {
-                if (!comment(text)) return kFailed;
-                continue;
-            }
-            // The parser would take it for the end of the text.
-            if (c == 0) return nulByte();
-            // The parser would pass over it, which only the input's start may hold.
-            if (first && c == 0xEF && mIn.peek(1) == 0xBB && mIn.peek(2) == 0xBF) {
-                mIn.take();
-                return fail(mIn.position(), "a UTF-8 byte-order mark, which only the input's start may hold");
-            }
-            text->push_back(mIn.take());
-            if (first) *start = mIn.position();
-            first = false;
-            if (text->size() > kMaxRecordText) return tooLong(*start);
-            if (inString) {
-                if (c == '\\' && mIn.peek() != Input::kEnd && mIn.peek() != Input::kFailed)
-                    text->push_back(mIn.take());
-                else if (c == '"')
-                    inString = false;
-                continue;
-            }
-            if (c == '"') {
-                inString = true;
-            } else if (c == '{' || c == '[') {
-                if (++depth + (entry ? 1 : 0) > kMaxDepth)
-                    return fail(mIn.position(), "nested deeper than " + std::to_string(kMaxDepth) +
-                                                    " levels, more than any record needs");
-            } else if ((c == '}' || c == ']') && depth > 0) {
-                if (--depth == 0 && !entry) break;
-            }
+    // One value, through nlohmann's parser; a list entry up to the ',' or
+    // ']' that ends it, which is taken.
+    Next value(JsonTape* json, std::string* field, bool entry) {
+        // The parser would pass over it, which only the input's start may hold.
+        if (mIn.peek() == 0xEF && mIn.peek(1) == 0xBB && mIn.peek(2) == 0xBF) {
+            mIn.take();
+            return fail(mIn.position(),
+                        "a UTF-8 byte-order mark, which only the input's start may hold");
         }
+        Position first = mIn.position();
+        first.advance(static_cast<char>(mIn.peek()));
+        mIn.mark(kMaxRecordText);
+        RecordBuilder builder(json, mIn, entry ? 1 : 0);
+        const bool parsed = Json::sax_parse(CharIterator(&mIn), CharIterator(), &builder,
+                                            Json::input_format_t::json, false, true);
+        const size_t taken = mIn.taken();
+        mIn.unmark();
+        if (mIn.failed()) return kFailed;
+        if (!parsed) {
+            if (taken > kMaxRecordText)
+                return fail(first, "record " + std::to_string(mRecords) + " is longer than " +
+                                       std::to_string(kMaxRecordText) +
+                                       " bytes of JSON, more than any record needs");
+            if (!builder.duplicate().empty()) {
+                *field = builder.duplicate();
+                mError->clear();
+                return kFailed;
+            }
+            if (builder.tooDeep())
+                return fail(builder.deepAt(), "nested deeper than " + std::to_string(kMaxDepth) +
+                                                  " levels, more than any record needs");
+            // The parser takes a NUL byte for the end of the text.
+            if (taken > 0 && mIn.lastTaken() == '\0')
+                return fail(mIn.position(), "a NUL byte, which JSON text does not hold (binary "
+                                            "input, or UTF-16 or UTF-32 text?)");
+            std::string what = builder.errorWhat();
+            if (builder.errorId() != 101) {  // a number too large
+                if (const size_t close = what.find("] "); close != std::string::npos)
+                    what.erase(0, close + 2);
+                *mError = "bad JSON: " + parserMessage(what);
+                return kFailed;
+            }
+            if (const size_t column = what.find("column "); column != std::string::npos)
+                what.erase(0, what.find(": ", column) + 2);
+            // The parser's count runs one ahead at the end of the input, or
+            // one behind when it has read a character it then gave back.
+            return fail(builder.errorAt() + 1 == taken ? mIn.previous() : mIn.position(),
+                        parserMessage(what));
+        }
+        const JsonTape::Type root = json->nodes()[0].type;
+        const bool number = root == JsonTape::Type::Integer ||
+                            root == JsonTape::Type::Unsigned || root == JsonTape::Type::Float;
+        if (number && taken > 0 &&
+            (mIn.lastTaken() < '0' || mIn.lastTaken() > '9'))
+            mIn.untake();
         ++mRecords;
+        if (!entry) return kRecord;
+        // The entry ends at its ',' or ']'.
+        if (!skipBlank()) return kFailed;
+        const int c = mIn.peek();
+        if (c == Input::kFailed) return kFailed;
+        if (c == Input::kEnd) {
+            mEntryDue = false;  // the next call finds the list unclosed
+            return kRecord;
+        }
+        mIn.take();
+        if (c != ',' && c != ']')
+            return fail(mIn.position(), "a list entry is followed by neither ',' nor ']'");
+        mEntryDue = c == ',';
+        if (c == ']') mForm = Form::AfterList;
         return kRecord;
     }
 
@@ -285,75 +530,6 @@ class Records {
     size_t mRecords = 0;
 };
 
-// nlohmann's message with what it quotes of the input ("last read: '…'",
-// raw bytes) escaped as every message of the tool escapes them.
-std::string parserMessage(std::string what) {
-    const std::string lastRead = "last read: '";
-    const size_t at = what.find(lastRead);
-    size_t end = std::string::npos;
-    if (at != std::string::npos) {
-        // "last read: '…'; expected …", or the quote at the message's end.
-        end = what.find("'; expected ", at + lastRead.size());
-        if (end == std::string::npos && what.back() == '\'') end = what.size() - 1;
-    }
-    if (end != std::string::npos && end >= at + lastRead.size())
-        what = what.substr(0, at) + "last read: " +
-               escaped(std::string_view(what).substr(at + lastRead.size(), end - at - lastRead.size())) +
-               what.substr(end + 1);
-    return printableLine(what);
-}
-
-// Where the parser stopped, `byte` characters into `text`, in the input.
-Position positionIn(const std::string& text, Position start, size_t byte) {
-    const size_t n = std::min(byte, text.size());
-    for (size_t i = 1; i < n; ++i) start.advance(text[i]);
-    return start;
-}
-
-// A key given twice in one object, as the tool names it: its path in the
-// record and a quoted key where it holds more than printable ASCII.
-class DuplicateKeys {
-  public:
-    bool operator()(int, Json::parse_event_t event, const Json& parsed) {
-        using Event = Json::parse_event_t;
-        if (event == Event::object_start || event == Event::array_start || event == Event::value) {
-            if (!mFrames.empty() && !mFrames.back().object) ++mFrames.back().entries;
-            if (event != Event::value) mFrames.push_back({event == Event::object_start, {}, {}, 0});
-        } else if (event == Event::object_end || event == Event::array_end) {
-            if (!mFrames.empty()) mFrames.pop_back();
-        } else if (event == Event::key && !mFrames.empty()) {
-            Frame& frame = mFrames.back();
-            frame.key = parsed.get<std::string>();
-            if (!frame.keys.insert(frame.key).second && mPath.empty()) mPath = path();
-        }
-        return true;
-    }
-    // The path of the first key given twice, or empty.
-    const std::string& found() const { return mPath; }
-
-  private:
-    struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;
-        size_t entries;
-    };
-
-    std::string path() const {
-        std::string out;
-        for (const Frame& frame : mFrames) {
-            if (!frame.object)
-                out += "[" + std::to_string(frame.entries - 1) + "]";
-            else
-                out += (out.empty() ? "" : ".") + shown(frame.key);
-        }
-        return out;
-    }
-
-    std::vector<Frame> mFrames;
-    std::string mPath;
-};
-
 }  // namespace
 
 bool encodeRecords(const Table& table, const ReadFn& read, const std::string& name,
@@ -361,8 +537,7 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
     Input input(read, error);
     Records records(input, error);
     std::vector<uint8_t> record(table.size);
-    std::string text;
-    Position start;
+    JsonTape json;
     size_t index = 0;
     const auto failRecord = [&](const std::string& field, const std::string& what) {
         *error = name + ": record " + std::to_string(index) + (field.empty() ? "" : ", " + field) +
@@ -370,35 +545,16 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
         return false;
     };
     for (;; ++index) {
-        const Records::Next next = records.next(&text, &start);
+        std::string duplicate;
+        const Records::Next next = records.next(&json, &duplicate);
         if (next == Records::kFailed) {
+            if (!duplicate.empty()) return failRecord(duplicate, "is given twice");
             *error = name + ": " + *error;
             return false;
         }
         if (next == Records::kEnd) break;
-        DuplicateKeys duplicates;
-        Json json;
-        try {
-            json = Json::parse(text, std::ref(duplicates), true, true);
-        } catch (const Json::parse_error& e) {
-            if (!duplicates.found().empty())
-                return failRecord(duplicates.found(), "is given twice");
-            std::string what = e.what();
-            if (const size_t column = what.find("column "); column != std::string::npos)
-                what.erase(0, what.find(": ", column) + 2);
-            *error = name + ": bad JSON: " + positionIn(text, start, e.byte).text() + ": " +
-                     parserMessage(what);
-            return false;
-        } catch (const Json::exception& e) {  // a number too large
-            std::string what = e.what();
-            if (const size_t close = what.find("] "); close != std::string::npos)
-                what.erase(0, close + 2);
-            *error = name + ": bad JSON: " + parserMessage(what);
-            return false;
-        }
-        if (!duplicates.found().empty()) return failRecord(duplicates.found(), "is given twice");
         EncodeError failure;
-        if (!encodeJson(table, json, record.data(), &failure))
+        if (!encodeTape(table, json, record.data(), &failure))
             return failRecord(failure.field, failure.what);
         emit(record.data());
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "RecordTypes.h"
 
-#include <tavrel/audio/RecordPrinters.h>
 #include <tavrel/audio/RuvoUtils.h>
 
 #include <cstring>
@@ -27,12 +26,6 @@ auto converted(const uint8_t* record, Use use) {
 }
 
 template <typename Legacy, typename Interface, void (*Convert)(const Legacy&, Interface*)>
-std::string convertedText(const uint8_t* record) {
-    return converted<Legacy, Interface, Convert>(
-        record, [](const Interface& to) { return v2::toString(to); });
-}
-
-template <typename Legacy, typename Interface, void (*Convert)(const Legacy&, Interface*)>
 void withConverted(const uint8_t* record, const InterfaceUse& use) {
     converted<Legacy, Interface, Convert>(
         record, [&use](const Interface& to) { use(reinterpret_cast<const uint8_t*>(&to)); });
@@ -44,7 +37,6 @@ void withConverted(const uint8_t* record, const InterfaceUse& use) {
 // Each type's two tables, and the library's conversion between them.
 #define RECORD_TYPE(option, table, Legacy, Interface, convert)                      \
     {option, &legacy::table, &iface::table,                                          \
-     convertedText<Legacy, v2::Interface, RuvoUtils::convert>,                       \
      withConverted<Legacy, v2::Interface, RuvoUtils::convert>}
 const RecordType kRecordTypes[7] = {
     RECORD_TYPE("port", kPort, audio_port, AudioPort, audioPortFromHal),

@@ -21,9 +21,6 @@ struct RecordType {
     const char* option;
     const Table* table;
     const Table* interfaceTable;  // of the record the library converts it to
-    // The record printers' text of the converted record (no newline at the
-    // end).
-    std::string (*interfaceText)(const uint8_t* record);
     // Converts the record's `table->size` bytes into a cleared interface
     // record (described by `interfaceTable`) and hands its bytes to `use`
     // while the legacy record lives: a converted port's name refers to it.

@@ -64,6 +64,9 @@ struct EncodeError {
     std::string what;
 };
 bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error);
+// The same from a tape (JsonTape.h), as encode's reader builds one a record.
+class JsonTape;
+bool encodeTape(const Table& table, const JsonTape& tape, uint8_t* out, EncodeError* error);
 
 // What lies outside the data model: counts above capacity, a name without a
 // zero byte or with bytes after it that are not zero, unknown roles and

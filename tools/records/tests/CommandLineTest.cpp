@@ -35,6 +35,26 @@ TEST(CommandLine, HelpForTheToolAndEachCommand) {
         std::string::npos);
 }
 
+// Worded from a command's numbers of files alone, whatever they are.
+TEST(CommandLine, FileCountErrorsFollowTheCommandsRange) {
+    const struct {
+        size_t minFiles, maxFiles, given;
+        const char* error;
+    } cases[] = {
+        {0, 0, 1, "takes no file"},
+        {2, 2, 1, "needs two files"},
+        {2, 2, 3, "needs two files"},
+        {1, 1, 0, "needs one file"},
+        {0, 1, 2, "takes at most one file"},
+        {1, 3, 5, "takes at most three files"},
+        {1, SIZE_MAX, 0, "needs at least one file"},
+        {5, 9, 2, "needs at least 5 files"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileCountError(c.minFiles, c.maxFiles, c.given), c.error)
+            << c.minFiles << ".." << c.maxFiles << ", given " << c.given;
+}
+
 TEST(CommandLine, VersionIsTheLibrarysFromItsHeader) {
     const Result r = runTool({"--version"});
     EXPECT_EQ(r.status, 0);
@@ -239,7 +259,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "standard input: bad JSON: line 1, column 33: nested deeper than 32 levels, more than "
          "any record needs"},
         {{"encode", "--type", "gain"},
-         "{}\n  /* [ */ {\"mode\": \"[{\", \"x\": " + std::string(40, '{'),
+         "{}\n  /* [ */ {\"mode\": \"[{\", \"x\": " + std::string(40, '['),
          "standard input: bad JSON: line 2, column 62: nested deeper than 32 levels, more than "
          "any record needs",
          kOneGain},
@@ -249,7 +269,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "JSON, more than any record needs"},
         {{"encode", "--type", "gain"},
          "{\"mode\": 1 /*" + std::string(size_t{1} << 21, '*') + "*/}",
-         "standard input: bad JSON: line 1, column 12: record 0 is longer than 1048576 bytes of "
+         "standard input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of "
          "JSON, more than any record needs"},
         {{"encode", "--type", "gain"}, "", "standard input: holds no record"},
         {{"encode", "--type", "gain"}, " // none\n", "standard input: holds no record"},

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# The bash completion against the program's own help: at the first word the
-# commands (and the tool's options), after -t/--type and in --type= the
-# types, after -f/--format the formats, and for each command exactly the
-# options its help names. Usage: completion.sh COMPLETION PROGRAM [EMULATOR...]
+# The bash completion against the program's own help, which its option
+# table writes: at the first word the commands (and the tool's options),
+# after -t/--type and in --type= the types, after -f/--format the formats,
+# and for each command exactly the options its help lists. Usage: completion.sh COMPLETION PROGRAM [EMULATOR...]
 set -euo pipefail
 completion=$1
 shift
@@ -31,8 +31,14 @@ words() { tr ' ,' '\n\n' | sed '/^$/d' | sort -u; }
 help=$("${program[@]}" --help)
 commands=$(sed -n '/^Commands:$/,/^$/p' <<<"$help" | sed -n 's/^  \([a-z]*\) .*/\1/p' | sort)
 types=$(sed -n 's/^TYPE is one of: \(.*\)\.$/\1/p' <<<"$help" | words)
-formats=$(sed -n 's/^ *-f, --format FORMAT *\([a-z, ]*\) or \([a-z]*\) .*/\1 \2/p' <<<"$help" | words)
+formats=$("${program[@]}" decode --help |
+          sed -n 's/^ *-f, --format FORMAT *\([a-z, ]*\) or \([a-z]*\)$/\1 \2/p' | words)
 [[ -n "$commands" && -n "$types" && -n "$formats" ]] || { echo "help not as expected:" >&2; echo "$help" >&2; exit 1; }
+# The options a command's help lists, one a line, short and long forms.
+options_of() {
+    "${program[@]}" "$1" --help | sed -n '/^Options:$/,/^[^ ]/p' |
+        sed -n 's/^  \(-[a-z]\), \(--[a-z]*\).*/\1\n\2/p; s/^      \(--[a-z]*\).*/\1/p' | sort -u
+}
 
 expect "first word" "$(complete_words "")" "$(printf '%s\n' $commands --help --version | sort)"
 expect "first word d" "$(complete_words d)" "$(printf '%s\n' $commands | grep '^d' | sort)"
@@ -40,12 +46,9 @@ for command in $commands; do
     expect "$command -t" "$(complete_words "$command" -t "")" "$types"
     expect "$command --type" "$(complete_words "$command" --type "")" "$types"
     expect "$command --type=" "$(complete_words "$command" --type=)" "$(sed 's/^/--type=/' <<<"$types")"
-    # Every option the command's help shows, short and long; the common
-    # ones are in the tool's help.
-    usage=$("${program[@]}" "$command" --help | awk 'NR == 1 || /^ / { print; next } { exit }')
-    want=$( (grep -o -- '\[\?-[a-z]\b\|--[a-z]\+' <<<"$usage" | tr -d '['
-             printf '%s\n' -t --type -h --help -o --output
-             if grep -q -- '-f ' <<<"$usage"; then echo --format; fi) | sort -u)
+    # Every option the command's help lists (the program's option table).
+    want=$(options_of "$command")
+    [[ -n "$want" ]] || { echo "$command --help lists no options" >&2; exit 1; }
     expect "$command -" "$(complete_words "$command" -)" "$want"
 done
 expect "decode -f" "$(complete_words decode -f "")" "$formats"
