@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <tavrel/audio/TavrelAudioUtilVersion.h>
@@ -20,6 +21,7 @@
 #include "Commands.h"
 #include "Escape.h"
 #include "Hex.h"
+#include "Input.h"
 #include "Output.h"
 #include "RecordTypes.h"
 
@@ -66,6 +68,9 @@ const Command kCommands[] = {
      "Prints each record of the FILEs, one after another (standard input without\n"
      "one, or for -), with its field names, as it reads them. Records are numbered\n"
      "from 0 across the files; a text header names the file the record is from.\n"
+     "A file that cannot be opened or read is reported and the next one read (exit\n"
+     "2 at the end): it adds to the numbering the records read from it before the\n"
+     "fault, none when it could not be opened.\n"
      "As text, one field a line with its byte offset in the record; as JSON, an\n"
      "array of records in the shape encode reads back; or as JSON Lines (jsonl),\n"
      "one record object a line. In JSON, 64-bit values beyond 2^53 are \"0x...\"\n"
@@ -78,8 +83,8 @@ const Command kCommands[] = {
      "check finding covers start with '!'. On a terminal fields are coloured by\n"
      "kind and those bytes are on red.\n",
      "FORMAT may also be hex. --offset and --count apply to each FILE.\n"},
-    {"check", kCheck, checkRecords, "report what lies outside the data model", 0, 1, "[FILE|-]",
-     false, false,
+    {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
+     "[FILE|-]...", false, false,
      "Reports, one finding a line with the record index, the field and the bytes\n"
      "it is about, what lies outside the data model: counts above capacity, a\n"
      "name with no zero byte or with bytes after its zero that are not zero,\n"
@@ -93,7 +98,8 @@ const Command kCommands[] = {
      "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
      "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
      "and \"what\".\n",
-     ""},
+     "Several FILEs are one run of records, numbered, and skipped where they cannot\n"
+     "be read, as decode does.\n"},
     {"encode", kEncode, encodeFrom, "JSON, as decode writes it, to raw records", 0, 1,
      "[FILE|-]", false, true,
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
@@ -239,7 +245,11 @@ const OptionSpec kOptions[] = {
     {'t', "--type", "TYPE", kEvery, "the records' type (below)", applyType},
     {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
      applyFormat},
-    {'o', "--output", "FILE", kEvery, "write to FILE instead of standard output", applyOutput},
+    {'o', "--output", "FILE", kEvery,
+     "write to FILE instead of standard output: FILE is replaced\n"
+     "only when the command succeeds, and never when it is one of\n"
+     "the inputs",
+     applyOutput},
     {0, "--interface", nullptr, kDecode,
      "print the interface record the library converts each one\n"
      "to (for reading only: encode takes the legacy form)",
@@ -247,9 +257,9 @@ const OptionSpec kOptions[] = {
     {0, "--hex", nullptr, kDecode | kCheck | kDiff,
      "the input is hex text, read exactly or refused: plain\n"
      "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
-     "-e), xxd -i, hexdump -C, od -Ax -tx1; dump lines may follow\n"
-     "a log's prefix, the character column must show the bytes,\n"
-     "and the first address is where the bytes start",
+     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump lines\n"
+     "may follow a log's prefix, the character column must show\n"
+     "the bytes, and the first address is where the bytes start",
      applyHex},
     {0, "--offset", "N", kDecode | kCheck,
      "the records start N bytes into the input (the bytes read,\n"
@@ -471,14 +481,15 @@ std::string fileCountError(size_t minFiles, size_t maxFiles, size_t given) {
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, bool outIsTerminal) {
     const auto fail = [&err](const std::string& message) {
-        err << kProgram << ": " << message << '\n';
+        err << kProgram << ": " << printableLine(message) << '\n';
         return 2;
     };
     // Whatever was written, a write that failed is the error to report.
     const auto done = [&](std::ostream& to, int status, const std::string& error) {
         to.flush();
         if (!to) return fail(writeFailure(to));
-        if (status == 2) return fail(error);
+        // Empty when each fault was reported as it came (files skipped).
+        if (status == 2) return error.empty() ? 2 : fail(error);
         return status;
     };
     if (args.empty()) return fail("no command (" + commandList() + "); see --help");
@@ -494,6 +505,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     Options options;
     std::string error;
     if (!parseOptions(args, &options, &error)) return fail(error);
+    options.report = [&fail](const std::string& message) { fail(message); };
     if (options.help) {
         out << commandHelp(*options.command);
         return done(out, 0, "");
@@ -515,14 +527,32 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                         "redirect the output");
         return done(out, runCommand(options, in, out, &error), error);
     }
+    // -o: the inputs' files, so that none is the output.
+    std::vector<std::pair<dev_t, ino_t>> inputs;
+    std::vector<std::string> inputNames;
+    const std::vector<std::string> files =
+        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    for (const std::string& file : files) {
+        struct stat st {};
+        const auto* reader = dynamic_cast<const FdReader*>(in.rdbuf());
+        if (file == "-" ? reader != nullptr && ::fstat(reader->fd(), &st) == 0
+                        : ::stat(file.c_str(), &st) == 0) {
+            inputs.emplace_back(st.st_dev, st.st_ino);
+            inputNames.push_back(file == "-" ? "standard input" : "the input " + named(file));
+        }
+    }
     const std::string& path = *options.output;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return fail("cannot create " + named(path) + ": " + std::strerror(errno));
-    FdWriter writer(fd, named(path));
-    std::ostream file(&writer);
-    int status = done(file, runCommand(options, in, file, &error), error);
-    if (::close(fd) != 0 && status != 2)
-        status = fail("cannot write " + named(path) + ": " + std::strerror(errno));
+    OutputFile output;
+    if (!output.open(path, inputs, inputNames, &error)) return fail(error);
+    int status = 0;
+    {
+        FdWriter writer(output.fd(), named(path));
+        std::ostream file(&writer);
+        status = done(file, runCommand(options, in, file, &error), error);
+    }
+    // Only a command that succeeds (status 0, or 1 with findings or
+    // differences) replaces the file.
+    if (status != 2 && !output.commit(&error)) status = fail(error);
     return status;
 }
 

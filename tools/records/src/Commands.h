@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,6 +32,9 @@ struct Options {
     uint64_t offset = 0;
     std::optional<uint64_t> count;
     std::vector<std::string> files;
+    // Reports a file that decode or check skips, as it is skipped (one line,
+    // without the program's name).
+    std::function<void(const std::string&)> report;
 };
 
 // A command's work: reads its inputs as `o` names them (standard input from

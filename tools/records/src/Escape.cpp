@@ -130,6 +130,21 @@ std::string named(std::string_view bytes) {
                : escaped(bytes);
 }
 
+std::string printableLine(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c >= 0x20 && c < 0x7F) {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xF];
+        }
+    }
+    return out;
+}
+
 void appendEscapedBytes(std::string* out, std::string_view bytes, bool quotes) {
     for (const char ch : bytes) {
         const auto c = static_cast<uint8_t>(ch);

@@ -36,6 +36,11 @@ std::string shown(std::string_view bytes);
 // otherwise escaped(): how a message names a value or a word it quotes.
 std::string named(std::string_view bytes);
 
+// `text` with each byte outside printable ASCII (a control byte, DEL, any
+// byte >= 0x80) as \xHH: a message's last guard, so that whatever it
+// quotes stays one line of ASCII on the user's terminal.
+std::string printableLine(std::string_view text);
+
 // The text of `{"bytes": …}`: printable ASCII as it stands, a backslash
 // doubled (and, with `quotes`, a '"' after a backslash, for text shown in
 // quotes), any other byte as \xHH.

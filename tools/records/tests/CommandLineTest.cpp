@@ -187,7 +187,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "",
          "check: option --interface does not apply"},
         {{"encode", "--type", "port", "--hex"}, "", "encode: option --hex does not apply"},
-        {{"check", "--type", "port", sample, sample}, "", "check: takes at most one file"},
+        {{"encode", "--type", "port", sample, sample}, "", "encode: takes at most one file"},
         {{"diff", "--type", "port", sample}, "", "diff: needs two files"},
         {{"diff", "--type", "port", "-", "-"},
          "",
@@ -227,7 +227,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "\x1b[31mred\xff",
          "standard input: bad hex: line 1: not a hex dump this reads exactly; it reads plain hex "
          "(byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump "
-         "-C, od -Ax -tx1, od -An -tx1 -v, each dump line also after a log's prefix"},
+         "-C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's prefix"},
         {{"decode", "--type", "uuid", "--hex"},
          "00\n\x1b\xff",
          "standard input: bad hex: line 2: \"\\u001b\" is not a hex digit"},
@@ -417,13 +417,65 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "uuid"},
          "{\"uuid\": 5}",
          "standard input: record 0, uuid: 5 is not a UUID (8-4-4-4-12 hex digits)"},
+        // What the JSON parser quotes of the input is escaped too; NUL bytes
+        // and UTF-16 or UTF-32 text are named.
+        {{"encode", "--type", "port"}, "{\"id\": 1\xff}",
+         "standard input: bad JSON: line 1, column 9: syntax error while parsing object - invalid "
+         "literal; last read: \"1\\xff\"; expected '}'"},
+        {{"encode", "--type", "port"}, "[{}, \x80]",
+         "standard input: bad JSON: line 1, column 6: syntax error while parsing value - invalid "
+         "literal; last read: \"\\x80\"",
+         kOnePort},
+        {{"encode", "--type", "port"}, "{\"id\": tru\xc3\xa9}",
+         "standard input: bad JSON: line 1, column 11: syntax error while parsing value - invalid "
+         "literal; last read: \"\\\"id\\\": tru\\xc3\""},
+        {{"encode", "--type", "port"}, "{\"id\": 1\x1b}",
+         "standard input: bad JSON: line 1, column 9: syntax error while parsing object - invalid "
+         "literal; last read: \"1<U+001B>\"; expected '}'"},
+        {{"encode", "--type", "port"}, std::string("{\"id\": 1,\0}", 10),
+         "standard input: bad JSON: line 1, column 10: a NUL byte, which JSON text does not hold "
+         "(binary input, or UTF-16 or UTF-32 text?)"},
+        {{"encode", "--type", "port"}, std::string("{\"name\": \"a\0\"}", 14),
+         "standard input: bad JSON: line 1, column 12: a NUL byte, which JSON text does not hold "
+         "(binary input, or UTF-16 or UTF-32 text?)"},
+        {{"encode", "--type", "port"}, std::string("\xff\xfe{\0}\0", 6),
+         "standard input: bad JSON: line 1, column 1: a UTF-16 byte-order mark: JSON is read as "
+         "UTF-8 (iconv -f UTF-16 -t UTF-8 converts it)"},
+        {{"encode", "--type", "port"}, "\xfe\xff\0{\0}",
+         "standard input: bad JSON: line 1, column 1: a UTF-16 byte-order mark: JSON is read as "
+         "UTF-8 (iconv -f UTF-16 -t UTF-8 converts it)"},
+        {{"encode", "--type", "port"}, std::string("\0\0\xfe\xff\0\0\0{", 8),
+         "standard input: bad JSON: line 1, column 1: a UTF-32 byte-order mark: JSON is read as "
+         "UTF-8 (iconv -f UTF-32 -t UTF-8 converts it)"},
+        // A UTF-8 mark is passed over at the start only.
+        {{"encode", "--type", "port"}, "{}\n\xef\xbb\xbf {}",
+         "standard input: bad JSON: line 2, column 1: a UTF-8 byte-order mark, which only the "
+         "input's start may hold",
+         kOnePort},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args, c.input);
         EXPECT_EQ(r.status, 2) << c.error;
         EXPECT_EQ(r.out, c.out) << c.error;
         EXPECT_EQ(r.err, "tavrel-audio-records: " + c.error + "\n");
+        // One line of printable ASCII, whatever the input held.
+        for (size_t i = 0; i + 1 < r.err.size(); ++i)
+            EXPECT_TRUE(r.err[i] >= 0x20 && r.err[i] < 0x7F) << "byte " << i << " of " << r.err;
     }
+}
+
+// A UTF-8 byte-order mark before the JSON is passed over, as jq does.
+TEST(CommandLine, EncodeSkipsAUtf8ByteOrderMark) {
+    const std::string bom = "\xef\xbb\xbf";
+    for (const std::string json : {"{\"id\": 7}", "[{\"id\": 7}, {}]", "{\"id\": 7}\n{}\n"}) {
+        const Result plain = runTool({"encode", "-t", "port"}, json);
+        const Result marked = runTool({"encode", "-t", "port"}, bom + json);
+        EXPECT_EQ(marked.status, 0) << marked.err;
+        EXPECT_FALSE(plain.out.empty());
+        EXPECT_TRUE(marked.out == plain.out) << json;
+    }
+    const Result onlyMark = runTool({"encode", "-t", "port"}, bom);
+    EXPECT_EQ(onlyMark.err, "tavrel-audio-records: standard input: holds no record\n");
 }
 
 }  // namespace

@@ -84,6 +84,46 @@ TEST(Encode, ReadsAUuidAsItsText) {
               "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
 }
 
+// What is not exactly a UUID's text, a hex value or {"bytes"}'s escaped
+// bytes is refused; either case of the hex prefix is a hex value.
+TEST(Encode, TakesEachFormExactly) {
+    const std::string uuid = "6ba7b810-9dad-11d1-80b4-00c04fd430c8";
+    const struct {
+        const char* type;
+        std::string json;
+        std::string error;  // empty when accepted
+    } cases[] = {
+        {"uuid", "\"" + uuid + "\"", ""},
+        {"uuid", "\"" + uuid + "x\"", "record 0: \"" + uuid + "x\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "\"" + uuid + "0\"", "record 0: \"" + uuid + "0\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "\"" + uuid + "-\"", "record 0: \"" + uuid + "-\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "{\"uuid\": \"" + uuid + " \"}",
+         "record 0, uuid: \"" + uuid + " \" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"port", R"({"role": "0X2"})", ""},
+        {"port", R"({"role": "0x2", "config": {"role": "0X1"}})", ""},
+        {"port", R"({"role": "0X"})", "record 0, role: \"0X\" is not a 32-bit hex value"},
+        {"port", R"({"name": {"bytes": "a\\x7f"}})", ""},
+        {"port", "{\"name\": {\"bytes\": \"a\x7f\"}}",
+         "record 0, name.bytes: holds a character other than printable ASCII (write it \\xHH)"},
+        {"port", R"({"name": {"bytes": "a\u007f"}})",
+         "record 0, name.bytes: holds a character other than printable ASCII (write it \\xHH)"},
+        {"port", R"({"name": {"bytes": "a\u001f"}})",
+         "record 0, name.bytes: holds a character other than printable ASCII (write it \\xHH)"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool({"encode", "-t", c.type}, c.json);
+        if (c.error.empty()) {
+            EXPECT_EQ(r.status, 0) << c.json << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.status, 2) << c.json;
+            EXPECT_EQ(r.err, "tavrel-audio-records: standard input: " + c.error + "\n");
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_EQ(encoded<audio_port>("port", R"({"role": "0X2"})").role, 2u);
+    EXPECT_EQ(encoded<audio_port>("port", R"({"name": {"bytes": "a\\x7f"}})").name[1], '\x7f');
+}
+
 TEST(Encode, AcceptsTheEdgesOfEachWidth) {
     const auto o = encoded<audio_offload_info_t>(
         "offload",
