@@ -173,6 +173,9 @@ bool applyFormat(const std::string&, const std::string& v, Options* o, std::stri
         o->format = Format::Text;
     } else if (v == "json") {
         o->format = Format::Json;
+    } else if (v == "jsonl" && o->command->bit == kLayout) {
+        *error = "prints text, json or ksy, not jsonl";
+        return false;
     } else if (v == "jsonl") {
         o->format = Format::JsonLines;
     } else if (v == "hex" && o->command->bit == kDecode) {
@@ -453,14 +456,21 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
                                          o->files.size());
         return false;
     }
+    // Standard input is read once: one of diff's two files, one of the others'.
+    if (std::count(o->files.begin(), o->files.end(), "-") > 1) {
+        *error = prefix + (o->command->bit == kDiff
+                               ? "standard input can be only one of the two files"
+                               : "standard input (-) can be only one of its FILEs");
+        return false;
+    }
+    if (o->format == Format::Hex && o->interface) {
+        *error = prefix + "--interface does not apply to -f hex";
+        return false;
+    }
     return true;
 }
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    if (o.files.size() == 2 && o.files[0] == "-" && o.files[1] == "-") {
-        *error = std::string(o.command->name) + ": standard input can be only one of the two files";
-        return 2;
-    }
     return o.command->handler(o, in, out, error);
 }
 
@@ -492,7 +502,14 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (status == 2) return error.empty() ? 2 : fail(error);
         return status;
     };
-    if (args.empty()) return fail("no command (" + commandList() + "); see --help");
+    // A command line the tool does not take: the fault, and where to read
+    // what it takes.
+    const auto usage = [&fail, &err](const std::string& message) {
+        fail(message);
+        err << "Try '" << kProgram << " --help'.\n";
+        return 2;
+    };
+    if (args.empty()) return usage("no command (" + commandList() + ")");
     if (args[0] == "--help" || args[0] == "-h") {
         out << toolHelp();
         return done(out, 0, "");
@@ -504,7 +521,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     Options options;
     std::string error;
-    if (!parseOptions(args, &options, &error)) return fail(error);
+    if (!parseOptions(args, &options, &error)) return usage(error);
     options.report = [&fail](const std::string& message) { fail(message); };
     if (options.help) {
         out << commandHelp(*options.command);

@@ -93,10 +93,6 @@ void skip(const Options& o, std::string* error, bool* skipped) {
 
 int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
-    if (o.format == Format::Hex && o.interface) {
-        *error = "decode: --interface does not apply to -f hex";
-        return 2;
-    }
     uint64_t numbered = 0;  // records of the files before this one
     bool skipped = false;
     std::string text;
@@ -224,11 +220,7 @@ int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::strin
     return encodeRecords(*o.type->table, read, inputName(path), emit, error) ? 0 : 2;
 }
 
-int layout(const Options& o, std::istream&, std::ostream& out, std::string* error) {
-    if (o.format == Format::JsonLines) {
-        *error = "layout: prints text or json, not jsonl";
-        return 2;
-    }
+int layout(const Options& o, std::istream&, std::ostream& out, std::string*) {
     out << (o.format == Format::Text  ? layoutText(o.type)
             : o.format == Format::Ksy ? layoutKsy(o.type)
                                       : formatJson(layoutJson(o.type)));

@@ -7,6 +7,7 @@
 
 #include <tavrel/audio/TavrelAudioUtilVersion.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +124,50 @@ TEST(CommandLine, EncodeWritesNoBinaryToATerminal) {
     EXPECT_NE(text.out.find("mode"), std::string::npos);
 }
 
+const std::string kTryHelp = "Try 'tavrel-audio-records --help'.\n";
+
+// A usage error ends with the hint of --help; a fault of an input or an
+// output does not.
+TEST(CommandLine, UsageErrorsEndWithTheHelpHint) {
+    const std::string sample = projectPath("examples/sample-ports.bin");
+    const std::vector<std::vector<std::string>> usage = {
+        {},
+        {"show"},
+        {"decode"},
+        {"decode", "-t", "port", "--verbose"},
+        {"decode", "-t", "port", "-f", "ksy"},
+        {"decode", "-t", "port", "--color=sometimes"},
+        {"decode", "-t", "port", "-f", "hex", "--interface"},
+        {"decode", "-t", "port", "-", "-"},
+        {"check", "-t", "port", "-", sample, "-"},
+        {"check", "-t", "port", "-f", "hex"},
+        {"layout", "-f", "jsonl"},
+        {"diff", "-t", "port", sample},
+        {"encode", "-t", "port", "--hex"},
+    };
+    for (const auto& args : usage) {
+        const Result r = runTool(args);
+        EXPECT_EQ(r.status, 2);
+        ASSERT_GE(r.err.size(), kTryHelp.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - kTryHelp.size()), kTryHelp) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"decode", "-t", "port", projectPath("examples/no-such-file.bin")},
+             {"decode", "-t", "gain-config", sample}}) {
+        const Result r = runTool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.find("Try "), std::string::npos) << r.err;
+    }
+    // Each command's own inputs in the message about standard input.
+    EXPECT_NE(runTool({"decode", "-t", "port", "-", "-"}).err.find("decode: standard input (-) "
+                                                                   "can be only one of its FILEs"),
+              std::string::npos);
+    EXPECT_NE(runTool({"diff", "-t", "port", "-", "-"}).err.find("diff: standard input can be "
+                                                                 "only one of the two files"),
+              std::string::npos);
+}
+
 TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
     const std::string sample = projectPath("examples/sample-ports.bin");
     const std::string missing = projectPath("examples/no-such-file.bin");
@@ -137,7 +182,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         std::string error;
         std::string out = {};
     } cases[] = {
-        {{}, "", "no command (decode, check, encode, diff or layout); see --help"},
+        {{}, "", "no command (decode, check, encode, diff or layout)"},
         {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode, diff or layout)"},
         {{"decode"},
          "",
@@ -457,9 +502,13 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         const Result r = runTool(c.args, c.input);
         EXPECT_EQ(r.status, 2) << c.error;
         EXPECT_EQ(r.out, c.out) << c.error;
-        EXPECT_EQ(r.err, "tavrel-audio-records: " + c.error + "\n");
-        // One line of printable ASCII, whatever the input held.
-        for (size_t i = 0; i + 1 < r.err.size(); ++i)
+        // One line of printable ASCII, whatever the input held; a command
+        // line the tool does not take, then the hint of --help.
+        const std::string first = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_EQ(first, "tavrel-audio-records: " + c.error + "\n");
+        const std::string rest = r.err.substr(first.size());
+        EXPECT_TRUE(rest.empty() || rest == kTryHelp) << rest;
+        for (size_t i = 0; i + 1 < first.size(); ++i)
             EXPECT_TRUE(r.err[i] >= 0x20 && r.err[i] < 0x7F) << "byte " << i << " of " << r.err;
     }
 }
