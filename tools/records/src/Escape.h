@@ -18,6 +18,9 @@ namespace tavrel::records {
 // nothing above U+10FFFF (what JSON carries as it stands).
 size_t utf8At(std::string_view s, size_t i, uint32_t* code);
 bool isUtf8(std::string_view bytes);
+// `bytes` as UTF-8 text: valid sequences as they stand, U+FFFD in place of
+// each byte that is not part of one.
+std::string utf8Text(std::string_view bytes);
 
 // Appends `bytes` in double quotes with JSON's escapes, ASCII only: control
 // characters, DEL, '"' and '\' escaped, valid UTF-8 as \uXXXX (surrogate

@@ -146,26 +146,29 @@ TEST(Encode, ANameMayFillItsField) {
     EXPECT_EQ(std::memcmp(full.name, name.data(), 128), 0) << "check reports it";
 }
 
-// Text that is UTF-8 travels as that text; any other bytes as
-// {"bytes": "..."} with each byte outside printable ASCII as \xHH. Either
-// way decode then encode gives the bytes back, and the text form shows them
-// in quotes.
+// A name is always a string, its text; where its bytes are not UTF-8 (each
+// such byte U+FFFD in the string) name_bytes holds them with each byte
+// outside printable ASCII as \xHH, as the older {"bytes": "..."} did, which
+// still encodes. Either way decode then encode gives the bytes back, and the
+// text form shows them in quotes.
 TEST(Encode, TextIsUtf8OrItsEscapedBytes) {
     const struct {
         std::string bytes;  // of the name, before its zero
-        std::string json;   // its value in decode --format json
+        std::string json;   // its value in decode --format json: always a string
+        std::string escaped;  // name_bytes beside it, where they are not UTF-8
         std::string text;   // as decode shows it
     } cases[] = {
-        {"K\xC3\xBC" "che", "\"K\\u00fcche\"", "\"K\\u00fcche\""},
-        {"\xF0\x9F\x8E\xB5 a\\b\"", "\"\\ud83c\\udfb5 a\\\\b\\\"\"",
+        {"K\xC3\xBC" "che", "\"K\\u00fcche\"", "", "\"K\\u00fcche\""},
+        {"\xF0\x9F\x8E\xB5 a\\b\"", "\"\\ud83c\\udfb5 a\\\\b\\\"\"", "",
          "\"\\ud83c\\udfb5 a\\\\b\\\"\""},
-        {"K\xFC" "che", R"({"bytes":"K\\xfcche"})", R"("K\xfcche")"},
-        {"a\\b\"\xFF", R"({"bytes":"a\\\\b\"\\xff"})", R"("a\\b\"\xff")"},
-        {"\xC0\x80", R"({"bytes":"\\xc0\\x80"})", R"("\xc0\x80")"},          // overlong
-        {"\xED\xA0\x80", R"({"bytes":"\\xed\\xa0\\x80"})", R"("\xed\xa0\x80")"},  // surrogate
-        {"\xF4\x90\x80\x80", R"({"bytes":"\\xf4\\x90\\x80\\x80"})",
-         R"("\xf4\x90\x80\x80")"},                                               // above U+10FFFF
-        {"ok\xE2\x82", R"({"bytes":"ok\\xe2\\x82"})", R"("ok\xe2\x82")"},       // cut short
+        {"K\xFC" "che", R"("K\ufffdche")", R"(K\xfcche)", R"("K\xfcche")"},
+        {"a\\b\"\xFF", R"("a\\b\"\ufffd")", R"(a\\b"\xff)", R"("a\\b\"\xff")"},
+        {"\xC0\x80", R"("\ufffd\ufffd")", R"(\xc0\x80)", R"("\xc0\x80")"},  // overlong
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")", R"(\xed\xa0\x80)",
+         R"("\xed\xa0\x80")"},  // surrogate
+        {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")", R"(\xf4\x90\x80\x80)",
+         R"("\xf4\x90\x80\x80")"},  // above U+10FFFF
+        {"ok\xE2\x82", R"("ok\ufffd")", R"(ok\xe2\x82)", R"("ok\xe2\x82")"},  // cut short
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -174,8 +177,15 @@ TEST(Encode, TextIsUtf8OrItsEscapedBytes) {
         const std::string raw = bytesOf(port);
         const Result json = runTool({"decode", "--type", "port", "--format", "json"}, raw);
         ASSERT_EQ(json.status, 0) << json.err;
-        EXPECT_EQ(Json::parse(json.out)[0]["name"].dump(-1, ' ', true), c.json);
+        const Json record = Json::parse(json.out)[0];
+        EXPECT_EQ(record["name"].dump(-1, ' ', true), c.json);
+        EXPECT_EQ(record.value("name_bytes", ""), c.escaped);
         EXPECT_EQ(encode("port", json.out), raw);
+        // The older form, {"bytes": ...} in the name's place, still encodes.
+        if (!c.escaped.empty()) {
+            const Json older = {{"name", {{"bytes", c.escaped}}}};
+            EXPECT_EQ(encode("port", older.dump()), raw);
+        }
         const Result text = runTool({"decode", "--type", "port"}, raw);
         EXPECT_NE(text.out.find("  name" + std::string(28, ' ') + c.text + "\n"),
                   std::string::npos)

@@ -37,10 +37,11 @@ function fail(where, what) {
     if (failures++ < 20) console.error(`${where}: ${what}`);
 }
 
-// decode's text: a string, or {"bytes": "..."} with \xHH and \\ escapes.
-function textBytes(value) {
-    if (typeof value === 'string') return Buffer.from(value, 'utf8');
-    const s = value.bytes, out = [];
+// decode's text: its string's UTF-8, or where it is not UTF-8 the bytes
+// beside it (NAME_bytes) with \xHH and \\ escapes.
+function textBytes(value, escaped) {
+    if (escaped === undefined) return Buffer.from(value, 'utf8');
+    const s = escaped, out = [];
     for (let i = 0; i < s.length; ++i) {
         if (s[i] !== '\\') { out.push(s.charCodeAt(i)); continue; }
         if (s[i + 1] === '\\') { out.push(0x5c); ++i; continue; }
@@ -88,6 +89,8 @@ function compareValue(entry, kaitai, json, where) {
 function compareType(name, obj, json, where) {
     const seq = ksy.types[name].seq;
     const ids = new Set(seq.map((e) => e.id));
+    for (const e of seq)
+        if (e.type === 'strz' || e.type === 'str') ids.add(`${e.id}_bytes`).add(`${e.id}_after`);
     for (const key of Object.keys(json))
         if (!ids.has(key) && key !== 'uuid') fail(`${where}.${key}`, 'in decode, not in the description');
     for (let k = 0; k < seq.length; ++k) {
@@ -100,13 +103,12 @@ function compareType(name, obj, json, where) {
             const used = v.length;
             for (let i = 0; i < Math.min(used, j.length); ++i) compareValue(e, v[i], j[i], `${at}[${i}]`);
             if (after === null) {
-                // A list without a count: decode shows it up to its last non-zero entry.
-                if (j.length > used) fail(at, `decode shows ${j.length} of ${used}`);
-                for (let i = j.length; i < used; ++i)
-                    if (intType(e.type) && v[i] !== 0) fail(`${at}[${i}]`, `kaitai ${v[i]}, decode leaves it out`);
+                // A list without a count: every entry.
+                if (j.length !== used) fail(at, `decode shows ${j.length} of ${used}`);
                 continue;
             }
-            if (j.length < used) fail(at, `decode shows ${j.length} entries, the count ${used}`);
+            if (j.length !== used) fail(at, `decode shows ${j.length} entries, the count ${used}`);
+            const past = json[`${e.id}_after`] || [];
             const cap = /: (\d+)\)$/.exec(e['repeat-expr']);
             if (cap === null) { fail(at, `no capacity in ${e['repeat-expr']}`); continue; }
             const capacity = Number(cap[1]);
@@ -115,11 +117,11 @@ function compareType(name, obj, json, where) {
             let last = 0;
             for (let i = 0; i < capacity - used; ++i)
                 if (!allZero(after.subarray(i * width, (i + 1) * width))) last = i + 1;
-            if (j.length - used !== last) fail(at, `decode shows ${j.length - used} entries past the count, kaitai's bytes ${last}`);
+            if (past.length !== last) fail(at, `decode shows ${past.length} entries past the count, kaitai's bytes ${last}`);
             if (intType(e.type))
-                for (let i = 0; i < Math.min(last, j.length - used); ++i)
-                    if (!sameNumber(e.type, readEntry(e.type, after, i * width), j[used + i]))
-                        fail(`${at}[${used + i}]`, `past the count: kaitai ${readEntry(e.type, after, i * width)}, decode ${j[used + i]}`);
+                for (let i = 0; i < Math.min(last, past.length); ++i)
+                    if (!sameNumber(e.type, readEntry(e.type, after, i * width), past[i]))
+                        fail(`${at}[${used + i}]`, `past the count: kaitai ${readEntry(e.type, after, i * width)}, decode ${past[i]}`);
         } else if (e.type !== null && typeof e.type === 'object') {
             // A union: an arm, or bytes where the selector picks none.
             const unused = obj[camel(`${e.id}_unused`)];
@@ -135,11 +137,15 @@ function compareType(name, obj, json, where) {
             if (allZero(unused) ? j.unused !== undefined : j.unused !== hex(unused))
                 fail(`${at}.unused`, `kaitai ${hex(unused)}, decode ${j.unused}`);
         } else if (e.type === 'strz' || e.type === 'str') {
-            // The same bytes through the same UTF-8 decoder give the same text.
-            let bytes = textBytes(j);
-            if (e.type === 'strz' && bytes.indexOf(0) >= 0) bytes = bytes.subarray(0, bytes.indexOf(0));
+            // The bytes decode gives, through the runtime's UTF-8 decoder,
+            // give the runtime's text.
+            if (typeof j !== 'string') { fail(at, `decode's text is not a string: ${JSON.stringify(j)}`); continue; }
+            const bytes = textBytes(j, json[`${e.id}_bytes`]);
+            if (e.type === 'strz' && bytes.indexOf(0) >= 0) fail(at, 'decode\'s name runs past its zero');
             const text = new TextDecoder('utf-8').decode(bytes);
-            if (text !== v) fail(at, `kaitai ${JSON.stringify(v)}, decode ${JSON.stringify(j)}`);
+            if (text !== v) fail(at, `kaitai ${JSON.stringify(v)}, decode's bytes ${hex(bytes)}`);
+            // decode's string is the same text, U+FFFD where the runtime's has it.
+            if (j !== v) fail(at, `kaitai ${JSON.stringify(v)}, decode ${JSON.stringify(j)}`);
         } else if (e.type === undefined) {
             // Padding: decode shows it only when not zero.
             if (allZero(v) ? j !== undefined : j !== hex(v)) fail(at, `kaitai ${hex(v)}, decode ${j}`);

@@ -24,47 +24,65 @@ def integer(layout, field, data):
     return value
 
 
-def text(data):
-    data = data.rstrip(b"\0")
+def text(out, name, data):
+    """A text: its string, and where its bytes are not UTF-8 the bytes
+    themselves, escaped, beside it."""
+    out[name] = data.decode("utf-8", errors="replace")
     try:
-        return data.decode("utf-8")
+        data.decode("utf-8")
     except UnicodeDecodeError:
-        out = ""
+        escaped = ""
         for byte in data:
             if byte == 0x5C:
-                out += "\\\\"
+                escaped += "\\\\"
             elif 0x20 <= byte < 0x7F:
-                out += chr(byte)
+                escaped += chr(byte)
             else:
-                out += "\\x%02x" % byte
-        return {"bytes": out}
+                escaped += "\\x%02x" % byte
+        out[name + "_bytes"] = escaped
+
+
+def text_field(out, field, data):
+    """A name ends at its first zero, the bytes after it (to the last
+    non-zero one) beside it in hex; chars run to their last non-zero byte."""
+    if field["kind"] == "chars":
+        text(out, field["name"], data.rstrip(b"\0"))
+        return
+    end = data.find(b"\0")
+    if end < 0:
+        end = len(data)
+    text(out, field["name"], data[:end])
+    after = data[end + 1:].rstrip(b"\0")
+    if any(after):
+        out[field["name"] + "_after"] = after.hex()
 
 
 def value(layout, field, data):
-    if field["kind"] in ("name", "chars"):
-        return text(data)
     if field["kind"] == "record":
         return read(layout, field["record"], data)
     return integer(layout, field, data)
 
 
-def entries(layout, fields, field, data):
-    """The entries decode shows: those below the count, and beyond them any
-    up to the last that is not zero; without a count, up to the last
-    entry that is not zero."""
+def entries(layout, fields, field, data, out):
+    """The entries below the count, at most the capacity (all of them
+    without a count); those past it, up to the last that is not zero,
+    beside them."""
     width, capacity = field["width"], field["capacity"]
-    shown = 0
+    used = capacity
     if field["count"] is not None:
         counter = next(f for f in fields if f["name"] == field["count"])
-        used = integer(layout, counter, data[counter["offset"]:counter["offset"] + counter["width"]])
-        shown = min(used, capacity)
+        used = min(integer(layout, counter, data[counter["offset"]:counter["offset"] + counter["width"]]),
+                   capacity)
     start = field["offset"]
-    for i in range(capacity, shown, -1):
+    shown = used
+    for i in range(capacity, used, -1):
         if any(data[start + (i - 1) * width:start + i * width]):
             shown = i
             break
-    return [value(layout, field, data[start + i * width:start + (i + 1) * width])
-            for i in range(shown)]
+    entry = lambda i: value(layout, field, data[start + i * width:start + (i + 1) * width])
+    out[field["name"]] = [entry(i) for i in range(used)]
+    if shown > used:
+        out[field["name"] + "_after"] = [entry(i) for i in range(used, shown)]
 
 
 def read(layout, name, data):
@@ -88,8 +106,10 @@ def read(layout, name, data):
             block = data[start:start + field["width"]]
             if any(block):
                 out[field["name"]] = block.hex()
+        elif field["kind"] in ("name", "chars"):
+            text_field(out, field, data[start:start + field["width"]])
         elif field["capacity"] > 1 or field["count"] is not None:
-            out[field["name"]] = entries(layout, fields, field, data)
+            entries(layout, fields, field, data, out)
         else:
             out[field["name"]] = value(layout, field, data[start:start + field["width"]])
     return out
