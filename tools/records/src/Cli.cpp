@@ -146,6 +146,9 @@ const Command kCommands[] = {
      "number, hex, role, type and count are integers, name and chars are text,\n"
      "padding is bytes no field uses. Offsets are from the start of the table's\n"
      "record; multi-byte fields are in the byte order it names.\n"
+     "The JSON form also states, under \"decode_json\", how decode writes each\n"
+     "kind in JSON: where text ends and its encoding, how lists are cut to their\n"
+     "counts, what a union holds, and the keys beside a field.\n"
      "With -f ksy, a Kaitai Struct description of the same tables; with --type,\n"
      "of a file of TYPE's records one after another.\n",
      "FORMAT is text, json or ksy.\n"},

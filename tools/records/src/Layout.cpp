@@ -6,6 +6,8 @@
 
 #include <tavrel/audio/RuvoUtils.h>
 
+#include "Walk.h"
+
 namespace tavrel::records {
 namespace {
 
@@ -273,6 +275,50 @@ std::string layoutKsy(const RecordType* only) {
     return out;
 }
 
+namespace {
+
+// How decode writes each kind of field in JSON, for a reader that writes
+// the same: the keys beside a field are its name and these suffixes.
+Json decodeJsonRules() {
+    Json rules = Json::object();
+    rules["record"] = "an object, the fields in table order, each under its name";
+    rules["integer"] = {
+        {"kinds", {"number", "hex", "role", "type", "count"}},
+        {"exact_up_to", uint64_t{1} << 53},
+        {"beyond", "a string: \"0x\" and the lower-case hex digits of the field's bits, "
+                   "when the value (signed ones by their magnitude) is above exact_up_to"}};
+    rules["text"] = {
+        {"kinds", {"name", "chars"}},
+        {"encoding", "UTF-8"},
+        {"name_ends", "at the first zero byte, or at the field's end without one"},
+        {"chars_end", "after the last non-zero byte"},
+        {"string", "always a string: the text's UTF-8, U+FFFD for each maximal part of a "
+                   "sequence that is not UTF-8"},
+        {"bytes_key", kBytesSuffix},
+        {"bytes", "present when the text is not UTF-8: its bytes, printable ASCII as it "
+                  "stands, a backslash doubled, any other byte as \\xHH"},
+        {"after_key", kAfterSuffix},
+        {"after", "a name's: present when the bytes after its zero are not all zero; those "
+                  "bytes in hex, up to the last non-zero one"}};
+    rules["list"] = {
+        {"is", "a field with capacity above 1 or a count"},
+        {"entries", "min(count's value, capacity); every entry without a count"},
+        {"after_key", kAfterSuffix},
+        {"after", "present when an entry past the count is not all zero: the entries past "
+                  "it, up to the last non-zero one"}};
+    rules["union"] = {
+        {"arm", "under the name of the arm whose selected_by holds the selector's value; "
+                "none when no arm's does"},
+        {"unused_key", "unused"},
+        {"unused", "present when not all zero: the union's bytes after the arm (all of them "
+                   "without one), in hex"}};
+    rules["padding"] = "present when not all zero: its bytes in hex, under its name";
+    rules["hex"] = "two lower-case digits a byte, in memory order";
+    return rules;
+}
+
+}  // namespace
+
 Json layoutJson(const RecordType* only) {
     Json out = Json::object();
     out["byte_order"] = littleEndian() ? "little" : "big";
@@ -307,6 +353,7 @@ Json layoutJson(const RecordType* only) {
         tables[table->name] = {{"size", table->size}, {"fields", fields}};
     }
     out["tables"] = tables;
+    out["decode_json"] = decodeJsonRules();
     return out;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: Apache-2.0
 """Reads raw legacy records through the JSON that `layout --format json`
-prints, and nothing else, into the shape `decode --format json` writes;
-exits 1 naming the first field where the two disagree.
+prints, and nothing else, into the shape `decode --format json` writes:
+the tables for where the bytes are, its decode_json for how each kind is
+written and what the keys beside a field are called. Exits 1 naming the
+first field where the two disagree.
 
 usage: layout_reader.py LAYOUT.json TYPE RECORDS.bin DECODED.json
 """
@@ -10,26 +12,24 @@ import json
 import struct
 import sys
 
-EXACT = 1 << 53  # beyond it, decode writes a number as the hex of its bits
-
-
 def integer(layout, field, data):
     order = "<" if layout["byte_order"] == "little" else ">"
     code = {1: "b", 2: "h", 4: "i", 8: "q"}[field["width"]]
     if not field["signed"]:
         code = code.upper()
     value = struct.unpack(order + code, data)[0]
-    if abs(value) > EXACT:
+    if abs(value) > layout["decode_json"]["integer"]["exact_up_to"]:
         return hex(value & ((1 << (8 * field["width"])) - 1))
     return value
 
 
-def text(out, name, data):
-    """A text: its string, and where its bytes are not UTF-8 the bytes
-    themselves, escaped, beside it."""
-    out[name] = data.decode("utf-8", errors="replace")
+def text(layout, out, name, data):
+    """A text: its string, and where its bytes are not in its encoding the
+    bytes themselves, escaped, beside it."""
+    rules = layout["decode_json"]["text"]
+    out[name] = data.decode(rules["encoding"], errors="replace")
     try:
-        data.decode("utf-8")
+        data.decode(rules["encoding"])
     except UnicodeDecodeError:
         escaped = ""
         for byte in data:
@@ -39,22 +39,22 @@ def text(out, name, data):
                 escaped += chr(byte)
             else:
                 escaped += "\\x%02x" % byte
-        out[name + "_bytes"] = escaped
+        out[name + rules["bytes_key"]] = escaped
 
 
-def text_field(out, field, data):
+def text_field(layout, out, field, data):
     """A name ends at its first zero, the bytes after it (to the last
     non-zero one) beside it in hex; chars run to their last non-zero byte."""
     if field["kind"] == "chars":
-        text(out, field["name"], data.rstrip(b"\0"))
+        text(layout, out, field["name"], data.rstrip(b"\0"))
         return
     end = data.find(b"\0")
     if end < 0:
         end = len(data)
-    text(out, field["name"], data[:end])
+    text(layout, out, field["name"], data[:end])
     after = data[end + 1:].rstrip(b"\0")
     if any(after):
-        out[field["name"] + "_after"] = after.hex()
+        out[field["name"] + layout["decode_json"]["text"]["after_key"]] = after.hex()
 
 
 def value(layout, field, data):
@@ -82,7 +82,8 @@ def entries(layout, fields, field, data, out):
     entry = lambda i: value(layout, field, data[start + i * width:start + (i + 1) * width])
     out[field["name"]] = [entry(i) for i in range(used)]
     if shown > used:
-        out[field["name"] + "_after"] = [entry(i) for i in range(used, shown)]
+        out[field["name"] + layout["decode_json"]["list"]["after_key"]] = [
+            entry(i) for i in range(used, shown)]
 
 
 def read(layout, name, data):
@@ -100,14 +101,14 @@ def read(layout, name, data):
                     used = layout["tables"][arm["record"]]["size"]
                     ext[arm["name"]] = read(layout, arm["record"], data[start:start + used])
             if any(data[start + used:start + size]):
-                ext["unused"] = data[start + used:start + size].hex()
+                ext[layout["decode_json"]["union"]["unused_key"]] = data[start + used:start + size].hex()
             out[field["name"]] = ext
         elif field["kind"] == "padding":
             block = data[start:start + field["width"]]
             if any(block):
                 out[field["name"]] = block.hex()
-        elif field["kind"] in ("name", "chars"):
-            text_field(out, field, data[start:start + field["width"]])
+        elif field["kind"] in layout["decode_json"]["text"]["kinds"]:
+            text_field(layout, out, field, data[start:start + field["width"]])
         elif field["capacity"] > 1 or field["count"] is not None:
             entries(layout, fields, field, data, out)
         else:
