@@ -319,3 +319,80 @@ TEST(Encode, StopsReadingARecordWithNoEnd) {
 
 }  // namespace
 }  // namespace tavrel::records::testing
+
+namespace tavrel::records::testing {
+namespace {
+
+// decode's JSON keeps each value's type and length whatever the bytes hold:
+// the sample's third port, left in reused memory, selects by its name and
+// has its count's entries, the rest beside them.
+TEST(JsonKeys, NamesAndListsSelectWhatTheRestLiesBeside) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const Result r = runTool({"decode", "-t", "port", "-f", "json"}, sample);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json ports = Json::parse(r.out);
+    const Json& third = ports[2];
+    EXPECT_EQ(third["name"], "deep buffer");
+    EXPECT_EQ(third["name_after"], std::string(2 * 116, 'e'));
+    EXPECT_FALSE(third.contains("name_bytes"));
+    for (const char* list : {"rates", "masks", "formats", "gains"}) {
+        SCOPED_TRACE(list);
+        const std::string count = std::string(list, std::strlen(list) - 1) + "_count";
+        EXPECT_EQ(third[list].size(), third[count].get<size_t>());
+        ASSERT_TRUE(third.contains(std::string(list) + "_after"));
+    }
+    EXPECT_EQ(third["rates_after"].size(), 30u);
+    EXPECT_EQ(third["rates_after"][29], 0xEEEEEEEEu);
+    // The first two ports hold nothing beyond their values: no key beside.
+    for (size_t i = 0; i < 2; ++i)
+        for (const auto& item : ports[i].items()) {
+            const std::string& key = item.key();
+            for (const std::string suffix : {"_after", "_bytes"})
+                EXPECT_FALSE(key.size() > suffix.size() &&
+                             key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    << key << " beside a field of port " << i;
+        }
+    EXPECT_EQ(encode("port", r.out), sample);
+}
+
+// JSON written before these keys ({"bytes": …} in a name's place, lists
+// longer than their counts) still encodes to the same bytes.
+TEST(JsonKeys, TheOlderFormStillEncodes) {
+    EXPECT_EQ(encode("port", readFile(testsPath("records/sample-ports.older.json"))),
+              readFile(projectPath("examples/sample-ports.bin")));
+}
+
+TEST(JsonKeys, EncodePutsTheKeysBesideBackAndRefusesWhatDisagrees) {
+    const auto port = encoded<audio_port>(
+        "port", R"({"name": "ab", "name_after": "0102", "rate_count": 1, "rates": [7],
+                   "rates_after": [0, 9], "gain_count": 0, "gains_after": [{"low": -1}]})");
+    EXPECT_EQ(std::string(port.name, 6), std::string("ab\0\x01\x02\0", 6));
+    EXPECT_EQ(port.rates[0], 7u);
+    EXPECT_EQ(port.rates[1], 0u);
+    EXPECT_EQ(port.rates[2], 9u);
+    EXPECT_EQ(port.gains[0].low, -1);
+    const auto raw = encoded<audio_port>("port", R"({"name": "\ufffdk", "name_bytes": "\\xffk"})");
+    EXPECT_EQ(std::string(raw.name, 3), std::string("\xffk\0", 3));
+
+    const struct {
+        const char* json;
+        const char* error;
+    } refused[] = {
+        {R"({"name": "x", "name_bytes": "\\xffk"})",
+         "record 0, name: is not the text of name_bytes"},
+        {R"({"rate_count": 1, "rates": [1, 2], "rates_after": [3]})",
+         "record 0, rates: has 2 entries, more than rate_count 1, beside rates_after"},
+        {R"({"rate_count": 31, "rates_after": [1, 2]})",
+         "record 0, rates_after: has 2 entries, more than the 1 past rate_count"},
+        {R"({"name_bytes": 5})", "record 0, name_bytes: is not a string"},
+        {R"({"id_after": [1]})", "record 0, id_after: is not a field of audio_port"},
+    };
+    for (const auto& c : refused) {
+        const Result r = runTool({"encode", "-t", "port"}, c.json);
+        EXPECT_EQ(r.status, 2) << c.json;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tavrel::records::testing
