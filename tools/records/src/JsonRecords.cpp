@@ -115,13 +115,15 @@ class Input {
         while (mAt + ahead >= mSize) {
             if (mFailed) return kFailed;
             if (mEnded) return kEnd;
-            // Keeps what is not read yet (at most `ahead` characters).
+            // Keeps what is not read yet (at most `ahead` characters), and
+            // the last character taken, for lastTaken() and untake().
             advanceTo(mAt);
-            std::copy(mBuffer + mAt, mBuffer + mSize, mBuffer);
-            mRead0 += mAt;
-            mSize -= mAt;
-            mAt = 0;
-            mScanned = 0;
+            const size_t kept = mAt > 0 ? 1 : 0;
+            std::copy(mBuffer + mAt - kept, mBuffer + mSize, mBuffer);
+            mRead0 += mAt - kept;
+            mSize -= mAt - kept;
+            mAt = kept;
+            mScanned = kept;
             const std::ptrdiff_t n = mRead(mBuffer + mSize, sizeof(mBuffer) - mSize, mError);
             if (n < 0) mFailed = true;
             if (n == 0) mEnded = true;
