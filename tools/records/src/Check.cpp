@@ -42,7 +42,6 @@ void configTypeMatches(const uint8_t* record, std::vector<Finding>* out) {
                             " differs from port type " + std::to_string(type)});
 }
 
-
 // A rule between fields that no single field states; offsets and names
 // relative to the table's record.
 using RuleFn = void (*)(const uint8_t* record, std::vector<Finding>* out);
@@ -130,8 +129,7 @@ class Checker {
         if (detail::fields::carried(table, record)) return;
         for (const Field& member : *arm.table)
             if (member.byRole && !allZero(p + member.offset, member.width))
-                add(offset + member.offset, member.width,
-                    path + "." + arm.name + "." + member.name,
+                add(offset + member.offset, member.width, path + "." + arm.name + "." + member.name,
                     std::string(member.name) + " " + valueText(member, p + member.offset) +
                         " under role " + std::to_string(detail::fields::roleOf(table, record)) +
                         ", which does not carry it");
@@ -152,8 +150,8 @@ class Checker {
 
     // One finding a list, from its first non-zero entry beyond the count to
     // the end of its last.
-    void beyondCount(const Table& table, const Field& field, const uint8_t* record,
-                     size_t offset, const std::string& path) {
+    void beyondCount(const Table& table, const Field& field, const uint8_t* record, size_t offset,
+                     const std::string& path) {
         const uint8_t* p = record + field.offset;
         const size_t used = usedEntries(table, field, record);
         size_t first = used, end = field.entries;

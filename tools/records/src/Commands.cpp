@@ -227,5 +227,4 @@ int layout(const Options& o, std::istream&, std::ostream& out, std::string* erro
     return 0;
 }
 
-
 }  // namespace tavrel::records

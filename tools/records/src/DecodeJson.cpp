@@ -43,12 +43,14 @@ class JsonText {
     void number(uint64_t value) {
         entry();
         char text[24];
-        mOut.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
+        mOut.append(
+            text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
     }
     void number(int64_t value) {
         entry();
         char text[24];
-        mOut.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
+        mOut.append(
+            text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
     }
     // UTF-8 text, escaped.
     void string(std::string_view text) {

@@ -86,8 +86,8 @@ void heldText(const Field& field, const uint8_t* p, size_t offset, const std::st
         lines->add(offset, path,
                    std::to_string(held.entries) + (held.entries == 1 ? " entry" : " entries"));
         for (size_t i = 0; i < held.entries; ++i)
-            textFields(*field.record, held.data + i * field.width, offset,
-                       entryPath(path, i) + ".", lines, true);
+            textFields(*field.record, held.data + i * field.width, offset, entryPath(path, i) + ".",
+                       lines, true);
         return;
     }
     std::string out = "[";
@@ -173,7 +173,6 @@ void textFields(const Table& table, const uint8_t* record, size_t base, const st
         }
     }
 }
-
 
 }  // namespace
 

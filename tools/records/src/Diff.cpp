@@ -73,7 +73,6 @@ class Differ {
     std::vector<Difference>* mOut;
 };
 
-
 }  // namespace
 
 std::vector<Difference> diff(const Table& table, const uint8_t* left, const uint8_t* right) {

@@ -37,7 +37,8 @@ class Encoder {
         for (const auto& item : json.items()) {
             const std::string& key = item.key();
             size_t i = next, tried = 0;
-            while (tried < table.fieldCount && std::strcmp(key.c_str(), table.fields[i].name) != 0) {
+            while (tried < table.fieldCount &&
+                   std::strcmp(key.c_str(), table.fields[i].name) != 0) {
                 i = i + 1 == table.fieldCount ? 0 : i + 1;
                 ++tried;
             }
@@ -63,9 +64,9 @@ class Encoder {
         std::vector<uint8_t> bytes(table.size);
         if (!text.is_string() ||
             !parseUuidText(table, text.get_ref<const std::string&>(), bytes.data()))
-            return fail(json.is_string() ? prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1)
-                                         : path,
-                        text.dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
+            return fail(
+                json.is_string() ? prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1) : path,
+                text.dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
         if (json.is_object()) {
             Json fields = json;
             fields.erase(kUuidKey);
@@ -145,8 +146,8 @@ class Encoder {
                 std::string names;
                 for (const Symbol* n = symbols; n->name != nullptr; ++n)
                     names += std::string(names.empty() ? "" : ", ") + n->name;
-                return fail(path, dump(json).dump(-1, ' ', true) + " is neither a hex value nor one of " +
-                                      names);
+                return fail(path, dump(json).dump(-1, ' ', true) +
+                                      " is neither a hex value nor one of " + names);
             }
             value = symbol->value;
         } else if (json.is_string()) {
@@ -158,8 +159,8 @@ class Encoder {
             value = json.template get<uint64_t>();
             const uint64_t max = field.isSigned ? mask >> 1 : mask;
             if (value > max)
-                return fail(path,
-                            dump(json).dump() + " is out of range (at most " + std::to_string(max) + ")");
+                return fail(path, dump(json).dump() + " is out of range (at most " +
+                                      std::to_string(max) + ")");
         } else if (json.is_number_integer()) {
             const int64_t v = json.template get<int64_t>();
             const int64_t min =
@@ -198,7 +199,8 @@ class Encoder {
                     bytes += static_cast<char>(hexDigit(s[i + 2]) << 4 | hexDigit(s[i + 3]));
                     i += 3;
                 } else {
-                    return fail(path + ".bytes", "holds a backslash that is neither \\\\ nor \\xHH");
+                    return fail(path + ".bytes",
+                                "holds a backslash that is neither \\\\ nor \\xHH");
                 }
             }
         } else {
@@ -253,7 +255,6 @@ class Encoder {
 
     EncodeError* mError;
 };
-
 
 }  // namespace
 

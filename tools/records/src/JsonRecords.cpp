@@ -139,7 +139,7 @@ class Input {
     size_t mAt = 0, mSize = 0;
     size_t mRead0 = 0;  // characters before mBuffer[0]
     bool mEnded = false, mFailed = false;
-    Position mPosition;   // after mBuffer[0..mScanned)
+    Position mPosition;  // after mBuffer[0..mScanned)
     size_t mScanned = 0;
     size_t mMark = 0, mLimit = SIZE_MAX, mStop = 0;
 };
@@ -300,8 +300,8 @@ class RecordBuilder {
             return false;
         }
         add(type);
-        mFrames.push_back({static_cast<uint32_t>(mNodes.size() - 1), type == Type::Object,
-                           JsonTape::kNoKey, 0});
+        mFrames.push_back(
+            {static_cast<uint32_t>(mNodes.size() - 1), type == Type::Object, JsonTape::kNoKey, 0});
         return true;
     }
     bool close() {
@@ -501,11 +501,9 @@ class Records {
                         parserMessage(what));
         }
         const JsonTape::Type root = json->nodes()[0].type;
-        const bool number = root == JsonTape::Type::Integer ||
-                            root == JsonTape::Type::Unsigned || root == JsonTape::Type::Float;
-        if (number && taken > 0 &&
-            (mIn.lastTaken() < '0' || mIn.lastTaken() > '9'))
-            mIn.untake();
+        const bool number = root == JsonTape::Type::Integer || root == JsonTape::Type::Unsigned ||
+                            root == JsonTape::Type::Float;
+        if (number && taken > 0 && (mIn.lastTaken() < '0' || mIn.lastTaken() > '9')) mIn.untake();
         ++mRecords;
         if (!entry) return kRecord;
         // The entry ends at its ',' or ']'.

@@ -69,7 +69,7 @@ class TapeValue {
     template <typename T>
     T get() const {
         return node().type == JsonTape::Type::Unsigned ? static_cast<T>(node().unsignedInteger)
-                                                        : static_cast<T>(node().integer);
+                                                       : static_cast<T>(node().integer);
     }
     template <typename T>
     const std::string& get_ref() const {
@@ -116,12 +116,18 @@ class TapeValue {
     Json json() const {
         const JsonTape::Node& n = node();
         switch (n.type) {
-            case JsonTape::Type::Null: return nullptr;
-            case JsonTape::Type::Boolean: return n.boolean;
-            case JsonTape::Type::Integer: return n.integer;
-            case JsonTape::Type::Unsigned: return n.unsignedInteger;
-            case JsonTape::Type::Float: return n.real;
-            case JsonTape::Type::String: return mTape->string(n.text);
+            case JsonTape::Type::Null:
+                return nullptr;
+            case JsonTape::Type::Boolean:
+                return n.boolean;
+            case JsonTape::Type::Integer:
+                return n.integer;
+            case JsonTape::Type::Unsigned:
+                return n.unsignedInteger;
+            case JsonTape::Type::Float:
+                return n.real;
+            case JsonTape::Type::String:
+                return mTape->string(n.text);
             case JsonTape::Type::Object: {
                 Json out = Json::object();
                 for (const Iterator& item : items()) out[item.key()] = item.value().json();

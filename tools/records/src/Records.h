@@ -56,8 +56,8 @@ std::string formatJson(const Json& json);
 // of the field; text is a string's UTF-8 bytes or the escaped bytes of
 // {"bytes": "…"}; a Role or Type field also takes the name of a known value
 // ("sink", "device"), and a UUID record its text, as a string in its place or
-// as "uuid" beside fields that must agree with it. On an unknown field, a value out of its field's range, a list
-// longer than its capacity or a value of the wrong kind, returns false with
+// as "uuid" beside fields that must agree with it. On an unknown field, a value out of its field's
+// range, a list longer than its capacity or a value of the wrong kind, returns false with
 // `*error` naming the field (`out` then holds a partial record).
 struct EncodeError {
     std::string field;  // its path in the record; empty for the record itself

@@ -8,8 +8,8 @@
 // field added to a record is one more line there.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <tavrel/audio/detail/RecordFields.h>
+#include <nlohmann/json.hpp>
 
 namespace tavrel::records {
 

@@ -135,8 +135,12 @@ bool allZero(const uint8_t* p, size_t size) {
     return true;
 }
 
-bool knownRole(uint64_t role) { return symbolOf(kRoleSymbols, role) != nullptr; }
+bool knownRole(uint64_t role) {
+    return symbolOf(kRoleSymbols, role) != nullptr;
+}
 
-bool knownType(uint64_t type) { return symbolOf(kTypeSymbols, type) != nullptr; }
+bool knownType(uint64_t type) {
+    return symbolOf(kTypeSymbols, type) != nullptr;
+}
 
 }  // namespace tavrel::records

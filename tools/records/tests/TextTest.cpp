@@ -29,11 +29,11 @@ TEST(Text, EachRoutineOnOneTable) {
         const char* what;
         std::string bytes;
         bool utf8;
-        const char* quoted;      // appendQuoted / escaped: messages and JSON
-        const char* shownAs;     // a key in a message
-        const char* namedAs;     // a value in a message
-        const char* bytesText;   // {"bytes": …}
-        const char* inQuotes;    // the same, for text shown in quotes
+        const char* quoted;     // appendQuoted / escaped: messages and JSON
+        const char* shownAs;    // a key in a message
+        const char* namedAs;    // a value in a message
+        const char* bytesText;  // {"bytes": …}
+        const char* inQuotes;   // the same, for text shown in quotes
     };
     const Case cases[] = {
         {"empty", "", true, R"("")", R"("")", "''", "", ""},
@@ -80,9 +80,9 @@ TEST(Text, EachRoutineOnOneTable) {
 TEST(Text, Utf8AndJsonStringsAgreeWithNlohmann) {
     // Short strings over bytes chosen to hit every branch of a decoder:
     // ASCII, controls, every lead and continuation range, and their edges.
-    const uint8_t alphabet[] = {0x00, 0x1f, 0x20, 0x22, 0x41, 0x5c, 0x7e, 0x7f, 0x80, 0x8f,
-                                0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xed,
-                                0xef, 0xf0, 0xf4, 0xf5, 0xff};
+    const uint8_t alphabet[] = {0x00, 0x1f, 0x20, 0x22, 0x41, 0x5c, 0x7e, 0x7f, 0x80,
+                                0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf,
+                                0xe0, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
     std::mt19937 random(26);
     std::uniform_int_distribution<size_t> pick(0, sizeof(alphabet) - 1), length(0, 8);
     size_t valid = 0;
@@ -105,8 +105,10 @@ TEST(Text, HexDigits) {
         const std::string digits = "0123456789abcdef";
         const std::string upper = "0123456789ABCDEF";
         int expected = -1;
-        if (const size_t at = digits.find(ch); ch != 0 && at != std::string::npos) expected = static_cast<int>(at);
-        if (const size_t at = upper.find(ch); ch != 0 && at != std::string::npos) expected = static_cast<int>(at);
+        if (const size_t at = digits.find(ch); ch != 0 && at != std::string::npos)
+            expected = static_cast<int>(at);
+        if (const size_t at = upper.find(ch); ch != 0 && at != std::string::npos)
+            expected = static_cast<int>(at);
         EXPECT_EQ(hexDigit(ch), expected) << c;
     }
     const uint8_t bytes[] = {0x00, 0x0f, 0xa5, 0xff};
