@@ -183,7 +183,8 @@ std::string parserMessage(std::string what) {
     }
     if (end != std::string::npos && end >= at + lastRead.size())
         what = what.substr(0, at) + "last read: " +
-               escaped(std::string_view(what).substr(at + lastRead.size(), end - at - lastRead.size())) +
+               escaped(std::string_view(what).substr(at + lastRead.size(),
+                                                     end - at - lastRead.size())) +
                what.substr(end + 1);
     return printableLine(what);
 }
@@ -405,8 +406,8 @@ class Records {
         }
         const bool utf16 = (mIn.peek() == 0xFF && mIn.peek(1) == 0xFE) ||
                            (mIn.peek() == 0xFE && mIn.peek(1) == 0xFF);
-        const bool utf32 = mIn.peek() == 0 && mIn.peek(1) == 0 && mIn.peek(2) == 0xFE &&
-                           mIn.peek(3) == 0xFF;
+        const bool utf32 =
+            mIn.peek() == 0 && mIn.peek(1) == 0 && mIn.peek(2) == 0xFE && mIn.peek(3) == 0xFF;
         if (!utf16 && !utf32) return true;
         mIn.take();
         fail(mIn.position(), std::string("a UTF-") + (utf16 ? "16" : "32") +
@@ -484,8 +485,9 @@ class Records {
                                                   " levels, more than any record needs");
             // The parser takes a NUL byte for the end of the text.
             if (taken > 0 && mIn.lastTaken() == '\0')
-                return fail(mIn.position(), "a NUL byte, which JSON text does not hold (binary "
-                                            "input, or UTF-16 or UTF-32 text?)");
+                return fail(mIn.position(),
+                            "a NUL byte, which JSON text does not hold (binary "
+                            "input, or UTF-16 or UTF-32 text?)");
             std::string what = builder.errorWhat();
             if (builder.errorId() != 101) {  // a number too large
                 if (const size_t close = what.find("] "); close != std::string::npos)
