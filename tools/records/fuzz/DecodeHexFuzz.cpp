@@ -33,7 +33,19 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-enum class Form { Xxd, XxdSkip, XxdPlain, XxdArray, Canonical, Od, OdText, OdAll, OdTextAll, OdPlain, Pairs };
+enum class Form {
+    Xxd,
+    XxdSkip,
+    XxdPlain,
+    XxdArray,
+    Canonical,
+    Od,
+    OdText,
+    OdAll,
+    OdTextAll,
+    OdPlain,
+    Pairs
+};
 constexpr int kForms = 11;
 
 bool addressed(Form f) {
@@ -86,8 +98,9 @@ std::vector<Line> linesOf(const Style& style, const Bytes& bytes, uint64_t addre
     for (size_t at = 0; at < bytes.size(); at += style.width) {
         Line line;
         line.address = address + at;
-        line.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                          bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), at + style.width)));
+        line.bytes.assign(
+            bytes.begin() + static_cast<std::ptrdiff_t>(at),
+            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), at + style.width)));
         const bool last = at + style.width >= bytes.size();
         bool same = squeeze && !lines.empty() && lines.back().kind == Line::Data &&
                     line.bytes.size() == style.width &&
@@ -95,8 +108,9 @@ std::vector<Line> linesOf(const Style& style, const Bytes& bytes, uint64_t addre
                                bytes.begin() + static_cast<std::ptrdiff_t>(at - style.width));
         // xxd -a squeezes lines of zeros only, and writes a run's last line.
         if (style.form == Form::XxdSkip)
-            same = same && !last &&
-                   std::all_of(line.bytes.begin(), line.bytes.end(), [](uint8_t b) { return b == 0; });
+            same =
+                same && !last &&
+                std::all_of(line.bytes.begin(), line.bytes.end(), [](uint8_t b) { return b == 0; });
         if (same) {
             if (!squeezed) lines.push_back({Line::Star, 0, {}, {}});
             squeezed = true;
@@ -112,9 +126,12 @@ std::vector<Line> linesOf(const Style& style, const Bytes& bytes, uint64_t addre
 
 std::string prefixOf(int style, size_t number) {
     switch (style) {
-        case 0: return "01-02 13:36:" + std::to_string(10 + number % 50) + ".123  1234  5678 D audio: ";
-        case 1: return "[    " + std::to_string(number % 10) + ".000123] dead beef: ";
-        default: return "log: ";
+        case 0:
+            return "01-02 13:36:" + std::to_string(10 + number % 50) + ".123  1234  5678 D audio: ";
+        case 1:
+            return "[    " + std::to_string(number % 10) + ".000123] dead beef: ";
+        default:
+            return "log: ";
     }
 }
 
@@ -146,7 +163,8 @@ std::string render(const Style& style, const std::vector<Line>& lines, bool join
                         if (i % style.group == 0) digits += ' ';
                         digits += hex(line.bytes[i], 2, style.upper);
                     }
-                    const size_t full = style.width * 2 + (style.width + style.group - 1) / style.group;
+                    const size_t full =
+                        style.width * 2 + (style.width + style.group - 1) / style.group;
                     digits.resize(std::max(digits.size(), full), ' ');
                     text += digits + "  " + column;
                     break;
@@ -198,7 +216,8 @@ std::string render(const Style& style, const std::vector<Line>& lines, bool join
         }
         out += text + eol;
     }
-    if (f == Form::XxdArray) out += "};" + eol + "unsigned int records_bin_len = " + std::to_string(total) + ";" + eol;
+    if (f == Form::XxdArray)
+        out += "};" + eol + "unsigned int records_bin_len = " + std::to_string(total) + ";" + eol;
     return out;
 }
 
@@ -230,8 +249,10 @@ std::optional<Bytes> described(const Style& style, const std::vector<Line>& line
             started = true;
         }
         if (star) {
-            if (line.address < next || (line.address - next) % pattern->size() != 0) return std::nullopt;
-            for (uint64_t i = 0; i < line.address - next; ++i) out.push_back((*pattern)[i % pattern->size()]);
+            if (line.address < next || (line.address - next) % pattern->size() != 0)
+                return std::nullopt;
+            for (uint64_t i = 0; i < line.address - next; ++i)
+                out.push_back((*pattern)[i % pattern->size()]);
             star = false;
         } else if (line.address != next) {
             return std::nullopt;
@@ -263,8 +284,9 @@ std::optional<Bytes> readBack(const std::string& text, size_t chunk) {
     for (;;) {
         const long n = source->read(buffer.data(), chunk, &error);
         if (n < 0) {
-            tavrel::records::fuzz::require(error.rfind("bad hex: ", 0) == 0 && error.find('\n') == std::string::npos,
-                                           "a refusal that is not one line of bad hex", error);
+            tavrel::records::fuzz::require(
+                error.rfind("bad hex: ", 0) == 0 && error.find('\n') == std::string::npos,
+                "a refusal that is not one line of bad hex", error);
             return std::nullopt;
         }
         if (n == 0) return out;
@@ -274,7 +296,8 @@ std::optional<Bytes> readBack(const std::string& text, size_t chunk) {
 
 std::string showBytes(const std::optional<Bytes>& b) {
     if (!b) return "(refused)";
-    return std::to_string(b->size()) + " bytes: " + tavrel::records::hexBytes(b->data(), std::min<size_t>(b->size(), 64));
+    return std::to_string(b->size()) +
+           " bytes: " + tavrel::records::hexBytes(b->data(), std::min<size_t>(b->size(), 64));
 }
 
 // --offset on a regular file, raw and as `text`: exactly the bytes from
@@ -285,7 +308,8 @@ void checkOffset(const Bytes& bytes, const std::string& text, uint64_t offset) {
         const int fd = ::memfd_create("records", MFD_CLOEXEC);
         if (fd < 0) return;
         const std::string& data = isHex ? text : std::string(bytes.begin(), bytes.end());
-        fuzz::require(::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size()), "memfd", "");
+        fuzz::require(::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size()),
+                      "memfd", "");
         ::lseek(fd, 0, SEEK_SET);
         const std::string path = "/proc/self/fd/" + std::to_string(fd);
         std::istringstream none;
@@ -302,13 +326,16 @@ void checkOffset(const Bytes& bytes, const std::string& text, uint64_t offset) {
         const std::string name = "'" + path + "'";
         if (offset > bytes.size()) {
             fuzz::require(!ok && error == name + ": --offset " + std::to_string(offset) +
-                                              " is past its end (" + std::to_string(bytes.size()) + " bytes)",
+                                              " is past its end (" + std::to_string(bytes.size()) +
+                                              " bytes)",
                           "--offset past the end not refused with the file's size", error);
         } else if (offset == bytes.size()) {
             fuzz::require(error == name + ": holds no byte record", "--offset at the end", error);
         } else {
-            fuzz::require(error.empty() && got == Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end()),
-                          "--offset gave other bytes", error);
+            fuzz::require(
+                error.empty() &&
+                    got == Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end()),
+                "--offset gave other bytes", error);
         }
     }
 }
@@ -334,10 +361,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             style.width = 1 + data[2] % 40;
             style.group = size_t{1} << (data[2] >> 6);
             break;
-        case Form::XxdSkip: style.width = 16; break;
-        case Form::XxdPlain: style.width = 30; break;
-        case Form::XxdArray: style.width = 12; break;
-        default: style.width = 16; break;
+        case Form::XxdSkip:
+            style.width = 16;
+            break;
+        case Form::XxdPlain:
+            style.width = 30;
+            break;
+        case Form::XxdArray:
+            style.width = 12;
+            break;
+        default:
+            style.width = 16;
+            break;
     }
     const uint8_t change = data[3];
     const size_t at = data[4] | size_t{data[5]} << 8;
@@ -355,7 +390,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Line> lines = linesOf(style, bytes, first);
     const std::string text = render(style, lines, false, 0);
     const std::optional<Bytes> back = readBack(text, chunk);
-    fuzz::require(back && *back == bytes, "a dump as the dumper writes it reads back as other bytes",
+    fuzz::require(back && *back == bytes,
+                  "a dump as the dumper writes it reads back as other bytes",
                   text.substr(0, 400) + "\n" + showBytes(back));
     if ((change & 0xF0) == 0x10) checkOffset(bytes, text, at % (bytes.size() + 40));
     if (bytes.size() <= 4096) {
@@ -363,12 +399,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // those before the fault and one line of error.
         const RecordType& type = kRecordTypes[data[4] % std::size(kRecordTypes)];
         const std::string raw(bytes.begin(), bytes.end());
-        const fuzz::Run hexed = fuzz::run({"decode", "--hex", "--type", type.option, "-f", "jsonl"}, text);
+        const fuzz::Run hexed =
+            fuzz::run({"decode", "--hex", "--type", type.option, "-f", "jsonl"}, text);
         const size_t whole = raw.size() / type.table->size * type.table->size;
-        const fuzz::Run plain = fuzz::run({"decode", "--type", type.option, "-f", "jsonl"}, raw.substr(0, whole));
-        fuzz::require(hexed.out == (whole != 0 ? plain.out : ""), "decode --hex differs from decode of the bytes",
+        const fuzz::Run plain =
+            fuzz::run({"decode", "--type", type.option, "-f", "jsonl"}, raw.substr(0, whole));
+        fuzz::require(hexed.out == (whole != 0 ? plain.out : ""),
+                      "decode --hex differs from decode of the bytes", hexed.err);
+        fuzz::require((hexed.status == 0) == (whole == raw.size()), "decode --hex status",
                       hexed.err);
-        fuzz::require((hexed.status == 0) == (whole == raw.size()), "decode --hex status", hexed.err);
         if (hexed.status != 0) fuzz::expectOneLineError(hexed);
     }
 
@@ -383,10 +422,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (change % 8 == 0) line.column = line.bytes;
             line.bytes[at % line.bytes.size()] ^= static_cast<uint8_t>(1 + (change >> 3));
             break;
-        case 2: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(n)); break;
-        case 3: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(n), line); break;
-        case 4: line.address += 1 + (change >> 3); break;
-        case 5: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(n), Line{Line::Star, 0, {}, {}}); break;
+        case 2:
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(n));
+            break;
+        case 3:
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(n), line);
+            break;
+        case 4:
+            line.address += 1 + (change >> 3);
+            break;
+        case 5:
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(n),
+                         Line{Line::Star, 0, {}, {}});
+            break;
         case 6:  // a byte fewer at a line's end
             if (line.kind != Line::Data || line.bytes.size() < 2) return 0;
             line.bytes.pop_back();
@@ -406,7 +454,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(wanted && *got == *wanted,
                       wanted ? "a changed dump read as other bytes than its lines describe"
                              : "a changed dump whose lines do not agree was read",
-                      changed.substr(0, 600) + "\nread " + showBytes(got) + "\ndescribed " + showBytes(wanted));
+                      changed.substr(0, 600) + "\nread " + showBytes(got) + "\ndescribed " +
+                          showBytes(wanted));
     }
     return 0;
 }

@@ -26,7 +26,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 class Choices {
-public:
+  public:
     Choices(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
     uint8_t byte() { return mAt < mSize ? mData[mAt++] : 0; }
     unsigned pick(unsigned n) { return byte() % n; }
@@ -37,7 +37,7 @@ public:
     }
     bool more() const { return mAt < mSize; }
 
-private:
+  private:
     const uint8_t* mData;
     size_t mSize, mAt = 0;
 };
@@ -46,7 +46,8 @@ const char kDigits[] = "0123456789abcdef";
 
 std::string hexText(uint64_t v, size_t digits, bool upper) {
     std::string s(digits, '0');
-    for (size_t i = digits; i-- > 0; v >>= 4) s[i] = upper ? "0123456789ABCDEF"[v & 0xF] : kDigits[v & 0xF];
+    for (size_t i = digits; i-- > 0; v >>= 4)
+        s[i] = upper ? "0123456789ABCDEF"[v & 0xF] : kDigits[v & 0xF];
     return s;
 }
 
@@ -59,7 +60,8 @@ struct Value {
 
 // An integer field of `width` bytes; `names`, where the field takes
 // names, lists them by value.
-Value integer(Choices& in, size_t width, bool isSigned, const std::vector<const char*>& names = {}) {
+Value integer(Choices& in, size_t width, bool isSigned,
+              const std::vector<const char*>& names = {}) {
     const unsigned bits = static_cast<unsigned>(width * 8);
     const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
     const uint64_t max = isSigned ? mask >> 1 : mask;
@@ -70,7 +72,8 @@ Value integer(Choices& in, size_t width, bool isSigned, const std::vector<const 
             return {std::to_string(v), v};
         }
         case 1:  // the largest, and one past it
-            return in.pick(2) ? Value{std::to_string(max), max} : Value{std::to_string(max + 1), std::nullopt};
+            return in.pick(2) ? Value{std::to_string(max), max}
+                              : Value{std::to_string(max + 1), std::nullopt};
         case 2: {  // negative
             if (!isSigned) return {"-" + std::to_string(1 + in.byte()), std::nullopt};
             const uint64_t magnitude = in.wide() % (uint64_t(-min) + 2);
@@ -80,18 +83,22 @@ Value integer(Choices& in, size_t width, bool isSigned, const std::vector<const 
         }
         case 3: {  // "0x…" or "0X…", 1 to 17 digits
             const size_t digits = 1 + in.pick(17);
-            const uint64_t v = digits >= 16 ? in.wide() : in.wide() & ((uint64_t{1} << (4 * digits)) - 1);
-            const std::string text = std::string(in.pick(2) ? "0X" : "0x") + hexText(v, digits, in.pick(2));
+            const uint64_t v =
+                digits >= 16 ? in.wide() : in.wide() & ((uint64_t{1} << (4 * digits)) - 1);
+            const std::string text =
+                std::string(in.pick(2) ? "0X" : "0x") + hexText(v, digits, in.pick(2));
             if (digits > 16 || (v & ~mask) != 0) return {"\"" + text + "\"", std::nullopt};
             return {"\"" + text + "\"", v};
         }
         case 4: {  // a hex string not quite one
-            static const char* const kBad[] = {"\"0x\"", "\"0x-1\"", "\"0x 1\"", "\"0x1 \"", "\" 0x1\"",
-                                                "\"0xg\"", "\"x1\"", "\"1\"", "\"0xx1\"", "\"\""};
+            static const char* const kBad[] = {"\"0x\"",   "\"0x-1\"", "\"0x 1\"", "\"0x1 \"",
+                                               "\" 0x1\"", "\"0xg\"",  "\"x1\"",   "\"1\"",
+                                               "\"0xx1\"", "\"\""};
             return {kBad[in.pick(10)], std::nullopt};
         }
         case 5: {  // not an integer
-            static const char* const kOther[] = {"1.5", "1e2", "true", "null", "[]", "{}", "1.0", "-1.5e3"};
+            static const char* const kOther[] = {"1.5", "1e2", "true", "null",
+                                                 "[]",  "{}",  "1.0",  "-1.5e3"};
             return {kOther[in.pick(8)], std::nullopt};
         }
         case 6:
@@ -100,9 +107,13 @@ Value integer(Choices& in, size_t width, bool isSigned, const std::vector<const 
             const unsigned i = in.pick(static_cast<unsigned>(names.size()));
             std::string name = names[i];
             switch (in.pick(4)) {
-                case 0: name[0] = static_cast<char>(name[0] - 32); return {"\"" + name + "\"", std::nullopt};
-                case 1: return {"\"" + name + " \"", std::nullopt};
-                default: return {"\"" + name + "\"", i};
+                case 0:
+                    name[0] = static_cast<char>(name[0] - 32);
+                    return {"\"" + name + "\"", std::nullopt};
+                case 1:
+                    return {"\"" + name + " \"", std::nullopt};
+                default:
+                    return {"\"" + name + "\"", i};
             }
         }
         default: {  // a small number
@@ -141,10 +152,22 @@ Text name(Choices& in, size_t width) {
                     bytes += c;
                     break;
                 }
-                case 1: json += "\\u00fc"; bytes += "\xC3\xBC"; break;
-                case 2: json += "\xE2\x82\xAC"; bytes += "\xE2\x82\xAC"; break;
-                case 3: json += "\\u0001"; bytes += '\x01'; break;
-                default: json += "\\\\"; bytes += '\\'; break;
+                case 1:
+                    json += "\\u00fc";
+                    bytes += "\xC3\xBC";
+                    break;
+                case 2:
+                    json += "\xE2\x82\xAC";
+                    bytes += "\xE2\x82\xAC";
+                    break;
+                case 3:
+                    json += "\\u0001";
+                    bytes += '\x01';
+                    break;
+                default:
+                    json += "\\\\";
+                    bytes += '\\';
+                    break;
             }
         }
         json += "\"";
@@ -157,19 +180,40 @@ Text name(Choices& in, size_t width) {
     const size_t n = in.pick(2) ? in.pick(10) : width - 2 + in.pick(5);
     for (size_t i = 0; i < n; ++i) {
         switch (in.pick(9)) {
-            case 0: json += "\\\\\\\\"; bytes += '\\'; break;
+            case 0:
+                json += "\\\\\\\\";
+                bytes += '\\';
+                break;
             case 1: {
                 const uint8_t b = in.byte();
                 json += "\\\\x" + hexText(b, 2, in.pick(2));
                 bytes += static_cast<char>(b);
                 break;
             }
-            case 2: json += "\x7f"; ok = false; break;        // a raw DEL
-            case 3: json += "\\u007f"; ok = false; break;     // DEL, escaped in JSON
-            case 4: json += "\\u001f"; ok = false; break;     // a control character
-            case 5: json += "\\u00e9"; ok = false; break;     // not ASCII
-            case 6: json += in.pick(2) ? "\\\\x4" : "\\\\q"; ok = false; break;  // a backslash of nothing
-            case 7: json += "\\\""; bytes += '"'; break;
+            case 2:
+                json += "\x7f";
+                ok = false;
+                break;  // a raw DEL
+            case 3:
+                json += "\\u007f";
+                ok = false;
+                break;  // DEL, escaped in JSON
+            case 4:
+                json += "\\u001f";
+                ok = false;
+                break;  // a control character
+            case 5:
+                json += "\\u00e9";
+                ok = false;
+                break;  // not ASCII
+            case 6:
+                json += in.pick(2) ? "\\\\x4" : "\\\\q";
+                ok = false;
+                break;  // a backslash of nothing
+            case 7:
+                json += "\\\"";
+                bytes += '"';
+                break;
             default: {
                 const char c = static_cast<char>(0x20 + in.pick(0x5F));
                 if (c == '\\' || c == '"') {
@@ -201,19 +245,40 @@ std::string uuidText(Choices& in, Bytes* out, bool* ok) {
     for (int i = 0; i < 6; ++i) u.node[i] = static_cast<uint8_t>(b >> (16 + 8 * (i % 6)));
     const bool upper = in.pick(2);
     std::string text = hexText(u.time_low, 8, upper) + "-" + hexText(u.time_mid, 4, upper) + "-" +
-                       hexText(u.time_hi_and_version, 4, upper) + "-" + hexText(u.clock_seq, 4, upper) + "-";
+                       hexText(u.time_hi_and_version, 4, upper) + "-" +
+                       hexText(u.clock_seq, 4, upper) + "-";
     for (const uint8_t n : u.node) text += hexText(n, 2, upper);
     *ok = true;
     switch (in.pick(8)) {
-        case 0: text += "0"; *ok = false; break;
-        case 1: text += "-"; *ok = false; break;
-        case 2: text += " "; *ok = false; break;
-        case 3: text.pop_back(); *ok = false; break;
-        case 4: text[in.pick(static_cast<unsigned>(text.size()))] = 'g'; *ok = false; break;
-        case 5: text.erase(8, 1); *ok = false; break;
-        default: break;
+        case 0:
+            text += "0";
+            *ok = false;
+            break;
+        case 1:
+            text += "-";
+            *ok = false;
+            break;
+        case 2:
+            text += " ";
+            *ok = false;
+            break;
+        case 3:
+            text.pop_back();
+            *ok = false;
+            break;
+        case 4:
+            text[in.pick(static_cast<unsigned>(text.size()))] = 'g';
+            *ok = false;
+            break;
+        case 5:
+            text.erase(8, 1);
+            *ok = false;
+            break;
+        default:
+            break;
     }
-    out->assign(reinterpret_cast<const uint8_t*>(&u), reinterpret_cast<const uint8_t*>(&u) + sizeof(u));
+    out->assign(reinterpret_cast<const uint8_t*>(&u),
+                reinterpret_cast<const uint8_t*>(&u) + sizeof(u));
     return "\"" + text + "\"";
 }
 
@@ -267,8 +332,10 @@ Record uuidRecord(Choices& in) {
                 for (size_t i = 0; i < n; ++i) {
                     const Value v = integer(c, width, false);
                     *json += (i ? ", " : "") + v.json;
-                    if (!v.bits) good = false;
-                    else if (i < entries) store(bytes->data() + offset + i * width, width, *v.bits);
+                    if (!v.bits)
+                        good = false;
+                    else if (i < entries)
+                        store(bytes->data() + offset + i * width, width, *v.bits);
                 }
                 *json += "]";
                 return good;
@@ -331,7 +398,9 @@ Record portRecord(Choices& in) {
             if (std::strcmp(name, "name") == 0) {
                 const Text t = ::name(c, sizeof(audio_port::name));
                 *json += t.json;
-                if (t.bytes) std::memcpy(bytes->data() + offsetof(audio_port, name), t.bytes->data(), t.bytes->size());
+                if (t.bytes)
+                    std::memcpy(bytes->data() + offsetof(audio_port, name), t.bytes->data(),
+                                t.bytes->size());
                 return t.bytes.has_value();
             }
             IntField f{name, 0, sizeof(int32_t), false, {}, bytes};
@@ -348,7 +417,8 @@ Record portRecord(Choices& in) {
             return f.write(c, json);
         }
     };
-    const std::vector<F> all = {{"id", &bytes}, {"role", &bytes}, {"type", &bytes}, {"name", &bytes}};
+    const std::vector<F> all = {
+        {"id", &bytes}, {"role", &bytes}, {"type", &bytes}, {"name", &bytes}};
     fields(in, all, &r.json, &ok);
     if (ok) r.bytes = bytes;
     return r;
@@ -380,7 +450,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (refused) {
         fuzz::require(r.status == 2, "encode took what the model refuses", json);
         fuzz::expectOneLineError(r);
-        fuzz::require(r.out == wanted, "encode wrote other than the records before the refused one", json);
+        fuzz::require(r.out == wanted, "encode wrote other than the records before the refused one",
+                      json);
     } else {
         fuzz::require(r.status == 0, "encode refused what the model takes", json + r.err);
         fuzz::require(r.out == wanted, "encode gave other bytes than the model", json);

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>

@@ -412,10 +412,13 @@ bool HexLines::addressed(std::string_view line, size_t number, uint64_t* repeat,
         return false;
     }
     DumpLine found = findDumpLine(mForm, line);
-    // "*", alone or after a log's prefix (a dump line may end in " *" too,
-    // and is taken as one first).
+    // "*", alone or after a log's prefix. A dump line may end in " *" too
+    // (a column showing '*'): a line read through to its column, whether
+    // the column agrees or not, is that line, never a repeat; a prefix's
+    // words may look like the start of one (logcat's "1234  5678").
     const std::string_view t = trim(line);
-    if (found.status != Status::Bytes && found.status != Status::End && !t.empty() &&
+    if ((found.status == Status::NoAddress || (found.status == Status::Bad && found.stage < 2)) &&
+        !t.empty() &&
         t.back() == '*' && (t.size() == 1 || isBlank(t[t.size() - 2]))) {
         if (mPattern.empty() || mRepeat) {
             *error = lineError(number, "'*' repeats no line");

@@ -115,13 +115,15 @@ class Input {
         while (mAt + ahead >= mSize) {
             if (mFailed) return kFailed;
             if (mEnded) return kEnd;
-            // Keeps what is not read yet (at most `ahead` characters).
+            // Keeps what is not read yet (at most `ahead` characters), and
+            // the last character taken, for lastTaken() and untake().
             advanceTo(mAt);
-            std::copy(mBuffer + mAt, mBuffer + mSize, mBuffer);
-            mRead0 += mAt;
-            mSize -= mAt;
-            mAt = 0;
-            mScanned = 0;
+            const size_t kept = mAt > 0 ? 1 : 0;
+            std::copy(mBuffer + mAt - kept, mBuffer + mSize, mBuffer);
+            mRead0 += mAt - kept;
+            mSize -= mAt - kept;
+            mAt = kept;
+            mScanned = kept;
             const std::ptrdiff_t n = mRead(mBuffer + mSize, sizeof(mBuffer) - mSize, mError);
             if (n < 0) mFailed = true;
             if (n == 0) mEnded = true;
@@ -181,7 +183,8 @@ std::string parserMessage(std::string what) {
     }
     if (end != std::string::npos && end >= at + lastRead.size())
         what = what.substr(0, at) + "last read: " +
-               escaped(std::string_view(what).substr(at + lastRead.size(), end - at - lastRead.size())) +
+               escaped(std::string_view(what).substr(at + lastRead.size(),
+                                                     end - at - lastRead.size())) +
                what.substr(end + 1);
     return printableLine(what);
 }
@@ -403,8 +406,8 @@ class Records {
         }
         const bool utf16 = (mIn.peek() == 0xFF && mIn.peek(1) == 0xFE) ||
                            (mIn.peek() == 0xFE && mIn.peek(1) == 0xFF);
-        const bool utf32 = mIn.peek() == 0 && mIn.peek(1) == 0 && mIn.peek(2) == 0xFE &&
-                           mIn.peek(3) == 0xFF;
+        const bool utf32 =
+            mIn.peek() == 0 && mIn.peek(1) == 0 && mIn.peek(2) == 0xFE && mIn.peek(3) == 0xFF;
         if (!utf16 && !utf32) return true;
         mIn.take();
         fail(mIn.position(), std::string("a UTF-") + (utf16 ? "16" : "32") +
@@ -482,8 +485,9 @@ class Records {
                                                   " levels, more than any record needs");
             // The parser takes a NUL byte for the end of the text.
             if (taken > 0 && mIn.lastTaken() == '\0')
-                return fail(mIn.position(), "a NUL byte, which JSON text does not hold (binary "
-                                            "input, or UTF-16 or UTF-32 text?)");
+                return fail(mIn.position(),
+                            "a NUL byte, which JSON text does not hold (binary "
+                            "input, or UTF-16 or UTF-32 text?)");
             std::string what = builder.errorWhat();
             if (builder.errorId() != 101) {  // a number too large
                 if (const size_t close = what.find("] "); close != std::string::npos)

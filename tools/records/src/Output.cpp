@@ -108,7 +108,8 @@ void disarm() {
     const sigset_t before = blockSignals();
     if (gArmed) {
         gArmed = 0;
-        for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &gBefore[i], nullptr);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &gBefore[i], nullptr);
     }
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -166,7 +167,8 @@ bool OutputFile::open(const std::string& path, const std::vector<std::pair<dev_t
         }
     }
     const std::string folder = folderOf(mPath);
-    std::string base = mPath.substr(mPath.rfind('/') == std::string::npos ? 0 : mPath.rfind('/') + 1);
+    std::string base =
+        mPath.substr(mPath.rfind('/') == std::string::npos ? 0 : mPath.rfind('/') + 1);
     // Within a file name's 255 bytes.
     if (base.size() > 200) base.resize(200);
     const std::string temporary = folder + "/" + base + ".tavrel-audio-records.partial-XXXXXX";
@@ -183,7 +185,8 @@ bool OutputFile::open(const std::string& path, const std::vector<std::pair<dev_t
         struct sigaction action {};
         action.sa_handler = removeTemporary;
         sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &gBefore[i]);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &action, &gBefore[i]);
         gArmed = 1;
     }
     ::sigprocmask(SIG_SETMASK, &before, nullptr);

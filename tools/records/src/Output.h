@@ -15,7 +15,7 @@
 namespace tavrel::records {
 
 class FdWriter : public std::streambuf {
-public:
+  public:
     // Writes to `fd` (which it does not close); `name` is how messages name it.
     FdWriter(int fd, std::string name);
     ~FdWriter() override;
@@ -26,12 +26,12 @@ public:
     int error() const { return mError; }
     const std::string& name() const { return mName; }
 
-protected:
+  protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* p, std::streamsize size) override;
     int sync() override;
 
-private:
+  private:
     bool drain();
     bool writeAll(const char* p, size_t size);
 
@@ -56,7 +56,7 @@ std::string writeFailure(const std::ostream& out);
 // written in place; a symbolic link is followed, so that the file it names
 // is replaced and the link stays.
 class OutputFile {
-public:
+  public:
     OutputFile() = default;
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -72,7 +72,7 @@ public:
     // Closes the output and puts it in FILE's place.
     bool commit(std::string* error);
 
-private:
+  private:
     void discard();
 
     int mFd = -1;

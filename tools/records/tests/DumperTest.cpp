@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordTypes.h"
 #include "Hex.h"
 #include "Input.h"
+#include "RecordTypes.h"
 #include "Records.h"
 #include "ToolTestSupport.h"
 
@@ -38,7 +38,8 @@ int runDumper(const std::vector<std::string>& args, const std::string& out) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    std::string path =
+        std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
     std::string locale = "LC_ALL=C";
     char* envp[] = {path.data(), locale.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -67,9 +68,9 @@ bool onPath(const std::string& program) {
 
 // What a case's file holds.
 enum class Fill {
-    Random,      // every byte random
-    Period,      // one pattern of `period` random bytes over the whole file
-    Mostly0,     // zeros, with random runs here and there, as real records are
+    Random,   // every byte random
+    Period,   // one pattern of `period` random bytes over the whole file
+    Mostly0,  // zeros, with random runs here and there, as real records are
 };
 
 struct Case {
@@ -118,13 +119,16 @@ std::string logged(const std::string& dump, int style) {
         ++number;
         switch (style) {
             case 0:
-                out += "01-02 13:36:" + std::to_string(10 + number % 50) + ".123  1234  5678 D audio: ";
+                out += "01-02 13:36:" + std::to_string(10 + number % 50) +
+                       ".123  1234  5678 D audio: ";
                 break;
             case 1:
                 out += "[" + std::string(number < 10 ? "    " : "   ") + std::to_string(number) +
                        ".000123] dead beef: ";
                 break;
-            default: out += "log: "; break;
+            default:
+                out += "log: ";
+                break;
         }
         out += line + "\n";
     }
@@ -150,7 +154,7 @@ bool readDump(const std::string& path, size_t size, std::string* bytes, std::str
 }
 
 class Dumpers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mDir = std::filesystem::temp_directory_path() / "records-dumpers-XXXXXX";
         ASSERT_NE(::mkdtemp(mDir.data()), nullptr);
@@ -175,22 +179,14 @@ TEST_F(Dumpers, EveryFormReadsBackAsTheFilesBytes) {
     // Port configurations (212 bytes, 309 a 64 KiB read) of a 16-byte period
     // squeeze to one "*" across the reads that decode makes.
     const Case cases[] = {
-        {1, "uuid", 40, Fill::Random, 0},
-        {2, "uuid", 64, Fill::Period, 1},
-        {3, "offload", 9, Fill::Random, 0},
-        {4, "offload", 30, Fill::Period, 8},
-        {5, "config", 11, Fill::Mostly0, 0},
-        {6, "config", 20, Fill::Period, 3},
-        {7, "gain", 13, Fill::Random, 0},
-        {8, "gain", 25, Fill::Period, 2},
-        {9, "gain-config", 17, Fill::Mostly0, 0},
-        {10, "gain-config", 40, Fill::Period, 32},
-        {11, "port-config", 400, Fill::Period, 16},
-        {12, "port-config", 7, Fill::Random, 0},
-        {13, "port", 60, Fill::Period, 4},
-        {14, "port", 5, Fill::Mostly0, 0},
-        {15, "port", 3, Fill::Random, 0},
-        {16, "port-config", 330, Fill::Mostly0, 0},
+        {1, "uuid", 40, Fill::Random, 0},           {2, "uuid", 64, Fill::Period, 1},
+        {3, "offload", 9, Fill::Random, 0},         {4, "offload", 30, Fill::Period, 8},
+        {5, "config", 11, Fill::Mostly0, 0},        {6, "config", 20, Fill::Period, 3},
+        {7, "gain", 13, Fill::Random, 0},           {8, "gain", 25, Fill::Period, 2},
+        {9, "gain-config", 17, Fill::Mostly0, 0},   {10, "gain-config", 40, Fill::Period, 32},
+        {11, "port-config", 400, Fill::Period, 16}, {12, "port-config", 7, Fill::Random, 0},
+        {13, "port", 60, Fill::Period, 4},          {14, "port", 5, Fill::Mostly0, 0},
+        {15, "port", 3, Fill::Random, 0},           {16, "port-config", 330, Fill::Mostly0, 0},
     };
     std::vector<std::string> missing;
     for (const char* program : {"xxd", "hexdump", "od"})
@@ -209,12 +205,15 @@ TEST_F(Dumpers, EveryFormReadsBackAsTheFilesBytes) {
         for (const Form& form : forms) runs.emplace_back(form, file);
         runs.push_back({{"xxd -s N -l M",
                          {"xxd", "-s", std::to_string(from), "-l", std::to_string(length)},
-                         "xxd", true},
+                         "xxd",
+                         true},
                         file.substr(from, length)});
-        runs.push_back({{"hexdump -C -s N -n M",
-                         {"hexdump", "-C", "-s", std::to_string(from), "-n", std::to_string(length)},
-                         "hexdump", true},
-                        file.substr(from, length)});
+        runs.push_back(
+            {{"hexdump -C -s N -n M",
+              {"hexdump", "-C", "-s", std::to_string(from), "-n", std::to_string(length)},
+              "hexdump",
+              true},
+             file.substr(from, length)});
         for (const auto& [form, wanted] : runs) {
             if (!onPath(form.program)) continue;
             const std::string dump = mDir + "/records.dump";
@@ -230,12 +229,12 @@ TEST_F(Dumpers, EveryFormReadsBackAsTheFilesBytes) {
                 if (style >= 0) writeFile(path, logged(text, style));
                 std::string bytes, error;
                 EXPECT_TRUE(readDump(path, size, &bytes, &error)) << what << ": " << error;
-                EXPECT_TRUE(bytes == wanted) << what << ": " << bytes.size() << " bytes read of "
-                                             << wanted.size() << ", first difference at "
-                                             << std::distance(bytes.begin(),
-                                                              std::mismatch(bytes.begin(), bytes.end(),
-                                                                            wanted.begin(), wanted.end())
-                                                                  .first);
+                EXPECT_TRUE(bytes == wanted)
+                    << what << ": " << bytes.size() << " bytes read of " << wanted.size()
+                    << ", first difference at "
+                    << std::distance(bytes.begin(), std::mismatch(bytes.begin(), bytes.end(),
+                                                                  wanted.begin(), wanted.end())
+                                                        .first);
             }
         }
     }
@@ -272,8 +271,8 @@ TEST_F(Dumpers, DecodeReadsThemAsTheFileAndRefusesPrefixedPlainHex) {
     }
     ASSERT_EQ(runDumper({"xxd", "-p", raw}, mDir + "/ports.dump"), 0);
     for (int style = 0; style < 3; ++style) {
-        const Result r =
-            runTool({"decode", "-t", "port", "--hex"}, logged(readFile(mDir + "/ports.dump"), style));
+        const Result r = runTool({"decode", "-t", "port", "--hex"},
+                                 logged(readFile(mDir + "/ports.dump"), style));
         EXPECT_EQ(r.status, 2) << style;
         EXPECT_EQ(r.out, "") << style;
         EXPECT_NE(r.err.find("bad hex: line 1: "), std::string::npos) << r.err;
@@ -299,9 +298,10 @@ TEST_F(Dumpers, RepeatsKeepTheirPhaseAndColumnsAreChecked) {
     std::string bytes, error;
     EXPECT_TRUE(readDump(dump, size, &bytes, &error)) << error;
     ASSERT_EQ(bytes.size(), file.size());
-    EXPECT_TRUE(bytes == file) << "first difference at "
-                               << std::distance(bytes.begin(),
-                                                std::mismatch(bytes.begin(), bytes.end(), file.begin()).first);
+    EXPECT_TRUE(bytes == file)
+        << "first difference at "
+        << std::distance(bytes.begin(),
+                         std::mismatch(bytes.begin(), bytes.end(), file.begin()).first);
 
     const struct {
         const char* form;
@@ -318,7 +318,8 @@ TEST_F(Dumpers, RepeatsKeepTheirPhaseAndColumnsAreChecked) {
         std::vector<uint8_t> read;
         std::string fault;
         EXPECT_FALSE(parseHex(c.text, &read, &fault)) << c.form;
-        EXPECT_EQ(fault.rfind("bad hex: line 1: the character column does not show the bytes", 0), 0u)
+        EXPECT_EQ(fault.rfind("bad hex: line 1: the character column does not show the bytes", 0),
+                  0u)
             << c.form << ": " << fault;
     }
 }

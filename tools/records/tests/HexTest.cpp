@@ -292,6 +292,10 @@ TEST(Hex, RefusesWhatItCannotReadExactly) {
         {"od run into a log's prefix, mid-word",
          "log: 000000 0a 00 00 00\nlog:000004 0a 00 00 00\nlog: 000008\n",
          "bad hex: line 2: no offset where the dump's lines start with one"},
+        {"xxd -c1, a changed byte whose column shows '*'",
+         "log: 00000000: 30  0\nlog: 00000001: 29  *\nlog: 00000002: 30  0\n",
+         "bad hex: line 2: the character column does not show the bytes (words in another byte "
+         "order, as xxd -e writes, are not read)"},
         {"od -tx1z, a column of other bytes",
          "000000 61 62 63 64  >abce<\n000004\n",
          "bad hex: line 1: the character column does not show the bytes (words in another byte "

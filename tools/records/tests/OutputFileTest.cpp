@@ -31,7 +31,7 @@ namespace {
 const char kPartial[] = ".tavrel-audio-records.partial-";
 
 class OutputFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mDir = std::filesystem::temp_directory_path() / "records-output-XXXXXX";
         ASSERT_NE(::mkdtemp(mDir.data()), nullptr);
@@ -68,16 +68,20 @@ TEST_F(OutputFile, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
         std::string output, input;
     } cases[] = {
         {{"decode", "-t", "port", "-o", path("s.bin"), path("s.bin")}, "s.bin", s},
-        {{"decode", "-t", "port", "-f", "jsonl", "-o", path("s.bin"), path("other.bin"), path("s.bin")},
-         "s.bin", s},
+        {{"decode", "-t", "port", "-f", "jsonl", "-o", path("s.bin"), path("other.bin"),
+          path("s.bin")},
+         "s.bin",
+         s},
         {{"check", "-t", "port", "-o", path("s.bin"), path("s.bin")}, "s.bin", s},
-        {{"encode", "-t", "port", "-o", path("s.json"), path("s.json")}, "s.json",
+        {{"encode", "-t", "port", "-o", path("s.json"), path("s.json")},
+         "s.json",
          "'" + path("s.json") + "'"},
         {{"diff", "-t", "port", "-o", path("s.bin"), path("other.bin"), path("s.bin")}, "s.bin", s},
         // The same file under another name, and through a link.
         {{"decode", "-t", "port", "-o", path("hard.bin"), path("s.bin")}, "hard.bin", s},
         {{"decode", "-t", "port", "-o", path("soft.bin"), path("s.bin")}, "soft.bin", s},
-        {{"decode", "-t", "port", "-o", path("s.bin"), path("soft.bin")}, "s.bin",
+        {{"decode", "-t", "port", "-o", path("s.bin"), path("soft.bin")},
+         "s.bin",
          "'" + path("soft.bin") + "'"},
     };
     const std::vector<std::string> before = names();
@@ -103,12 +107,15 @@ TEST_F(OutputFile, AFailedCommandLeavesTheFileAsItWas) {
         std::vector<std::string> args;
         std::string input, error;
     } cases[] = {
-        {{"decode", "-t", "port", "-o", path("old"), path("missing.bin")}, "",
+        {{"decode", "-t", "port", "-o", path("old"), path("missing.bin")},
+         "",
          "cannot open '" + path("missing.bin") + "': " + std::strerror(ENOENT)},
-        {{"encode", "-t", "uuid", "-o", path("old")}, "[" + uuid + "," + uuid + ", {\"timeLow\": \"x\"}]",
+        {{"encode", "-t", "uuid", "-o", path("old")},
+         "[" + uuid + "," + uuid + ", {\"timeLow\": \"x\"}]",
          ""},
         {{"decode", "-t", "uuid", "-o", path("old"), "-"}, std::string(40, '\0'), ""},
-        {{"diff", "-t", "uuid", "-o", path("old"), path("missing.bin"), "-"}, std::string(16, '\0'),
+        {{"diff", "-t", "uuid", "-o", path("old"), path("missing.bin"), "-"},
+         std::string(16, '\0'),
          ""},
     };
     for (const auto& c : cases) {
@@ -169,8 +176,8 @@ TEST_F(OutputFile, ASucceedingCommandReplacesTheFile) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(readFile(path("diff.txt")),
               runTool({"diff", "-t", "port", path("zero.bin"), path("s.bin")}).out);
-    EXPECT_EQ(names(), (std::vector<std::string>{"diff.txt", "kept", "link", "new", "s.bin", "target",
-                                                 "zero.bin"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"diff.txt", "kept", "link", "new", "s.bin",
+                                                 "target", "zero.bin"}));
 }
 
 // The program, through the target's emulator where there is one, with
