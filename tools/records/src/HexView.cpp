@@ -26,25 +26,37 @@ struct Span {
 
 Shade shadeOf(Kind kind) {
     switch (kind) {
-        case Kind::Count: return Shade::Count;
-        case Kind::Hex: return Shade::Hex;
+        case Kind::Count:
+            return Shade::Count;
+        case Kind::Hex:
+            return Shade::Hex;
         case Kind::Role:
-        case Kind::Type: return Shade::Symbol;
+        case Kind::Type:
+            return Shade::Symbol;
         case Kind::Name:
-        case Kind::Chars: return Shade::Text;
-        case Kind::Padding: return Shade::Unused;
-        default: return Shade::Number;
+        case Kind::Chars:
+            return Shade::Text;
+        case Kind::Padding:
+            return Shade::Unused;
+        default:
+            return Shade::Number;
     }
 }
 
 const char* colorOf(Shade shade) {
     switch (shade) {
-        case Shade::Count: return "\x1b[33m";
-        case Shade::Hex: return "\x1b[36m";
-        case Shade::Symbol: return "\x1b[35m";
-        case Shade::Text: return "\x1b[32m";
-        case Shade::Unused: return "\x1b[90m";
-        default: return "";
+        case Shade::Count:
+            return "\x1b[33m";
+        case Shade::Hex:
+            return "\x1b[36m";
+        case Shade::Symbol:
+            return "\x1b[35m";
+        case Shade::Text:
+            return "\x1b[32m";
+        case Shade::Unused:
+            return "\x1b[90m";
+        default:
+            return "";
     }
 }
 constexpr const char* kFindingColor = "\x1b[41;97m";
@@ -84,11 +96,13 @@ void listSpans(const Table& table, const Field& field, const uint8_t* record, si
         if (run < 3) run = 1;
         const std::string value = valueText(field, entry(i));
         if (run == 1)
-            out->push_back({base + at, field.width, entryPath(path, i), value, shadeOf(field.kind)});
+            out->push_back(
+                {base + at, field.width, entryPath(path, i), value, shadeOf(field.kind)});
         else
-            out->push_back({base + at, run * field.width,
-                            path + "[" + std::to_string(i) + ".." + std::to_string(i + run - 1) + "]",
-                            value + " (" + std::to_string(run) + " times)", shadeOf(field.kind)});
+            out->push_back(
+                {base + at, run * field.width,
+                 path + "[" + std::to_string(i) + ".." + std::to_string(i + run - 1) + "]",
+                 value + " (" + std::to_string(run) + " times)", shadeOf(field.kind)});
         i += run;
     }
     if (used < field.entries) {
@@ -96,10 +110,10 @@ void listSpans(const Table& table, const Field& field, const uint8_t* record, si
         const size_t size = (field.entries - used) * field.width;
         std::string range = path + "[" + std::to_string(used);
         if (field.entries - used > 1) range += ".." + std::to_string(field.entries - 1);
-        const std::string what =
-            field.count == nullptr ? "zero"
-            : std::string("beyond ") + field.count +
-                  (allZero(record + at, size) ? "" : ", not all zero");
+        const std::string what = field.count == nullptr
+                                     ? "zero"
+                                     : std::string("beyond ") + field.count +
+                                           (allZero(record + at, size) ? "" : ", not all zero");
         out->push_back({base + at, size, range + "]", what, Shade::Unused});
     }
 }
@@ -115,10 +129,10 @@ void spansOf(const Table& table, const uint8_t* record, size_t base, const std::
             if (ext.arm != nullptr)
                 spansOf(*ext.arm->table, p, offset, path + "." + ext.arm->name + ".", out);
             if (ext.unusedSize != 0)
-                out->push_back({offset + ext.armSize, ext.unusedSize, ext.unusedPath(path),
-                                allZero(p + ext.armSize, ext.unusedSize) ? "unused"
-                                                                         : "unused, not all zero",
-                                Shade::Unused});
+                out->push_back(
+                    {offset + ext.armSize, ext.unusedSize, ext.unusedPath(path),
+                     allZero(p + ext.armSize, ext.unusedSize) ? "unused" : "unused, not all zero",
+                     Shade::Unused});
         } else if (field.isArray()) {
             listSpans(table, field, record, base, path, out);
         } else if (field.kind == Kind::Record) {
@@ -144,7 +158,7 @@ constexpr size_t kPerLine = 16;
 class ViewLines {
   public:
     ViewLines(const uint8_t* record, const std::vector<bool>& flagged, size_t pathWidth,
-             bool colored)
+              bool colored)
         : mRecord(record), mFlagged(flagged), mPathWidth(pathWidth), mColored(colored) {}
 
     void add(const Span& span) {

@@ -13,16 +13,26 @@ namespace {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-        case Kind::Number: return "number";
-        case Kind::Hex: return "hex";
-        case Kind::Role: return "role";
-        case Kind::Type: return "type";
-        case Kind::Count: return "count";
-        case Kind::Name: return "name";
-        case Kind::Chars: return "chars";
-        case Kind::Padding: return "padding";
-        case Kind::Record: return "record";
-        case Kind::Union: return "union";
+        case Kind::Number:
+            return "number";
+        case Kind::Hex:
+            return "hex";
+        case Kind::Role:
+            return "role";
+        case Kind::Type:
+            return "type";
+        case Kind::Count:
+            return "count";
+        case Kind::Name:
+            return "name";
+        case Kind::Chars:
+            return "chars";
+        case Kind::Padding:
+            return "padding";
+        case Kind::Record:
+            return "record";
+        case Kind::Union:
+            return "union";
     }
     return "?";
 }
@@ -43,7 +53,8 @@ void collect(const Table& table, std::vector<const Table*>* out) {
     for (const Field& field : table) {
         if (field.record != nullptr) collect(*field.record, out);
         if (field.arms != nullptr)
-            for (const Arm* arm = field.arms; arm->name != nullptr; ++arm) collect(*arm->table, out);
+            for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
+                collect(*arm->table, out);
     }
 }
 
@@ -207,8 +218,8 @@ void ksyField(const Field& field, std::string* out) {
             line("enum", field.kind == Kind::Role ? "port_role" : "port_type");
             break;
         default:
-            line("type", field.kind == Kind::Record ? std::string(field.record->name)
-                                                    : ksyInteger(field));
+            line("type",
+                 field.kind == Kind::Record ? std::string(field.record->name) : ksyInteger(field));
             if (field.kind == Kind::Hex) note("shown in hex");
             if (field.kind == Kind::Count) note("used entries of the list it counts");
             break;
@@ -258,8 +269,9 @@ std::string layoutKsy(const RecordType* only) {
                "\n"
                "    repeat: eos\n";
     } else {
-        out += "doc: |\n"
-               "  Every record type as a type of its own:";
+        out +=
+            "doc: |\n"
+            "  Every record type as a type of its own:";
         for (const RecordType& type : kRecordTypes)
             out += std::string(" ") + type.option + " (" + type.table->name + ")";
         out += ".\n  'layout -f ksy -t TYPE' reads a file of TYPE's records.\n";
@@ -282,36 +294,39 @@ namespace {
 Json decodeJsonRules() {
     Json rules = Json::object();
     rules["record"] = "an object, the fields in table order, each under its name";
-    rules["integer"] = {
-        {"kinds", {"number", "hex", "role", "type", "count"}},
-        {"exact_up_to", uint64_t{1} << 53},
-        {"beyond", "a string: \"0x\" and the lower-case hex digits of the field's bits, "
-                   "when the value (signed ones by their magnitude) is above exact_up_to"}};
-    rules["text"] = {
-        {"kinds", {"name", "chars"}},
-        {"encoding", "UTF-8"},
-        {"name_ends", "at the first zero byte, or at the field's end without one"},
-        {"chars_end", "after the last non-zero byte"},
-        {"string", "always a string: the text's UTF-8, U+FFFD for each maximal part of a "
-                   "sequence that is not UTF-8"},
-        {"bytes_key", kBytesSuffix},
-        {"bytes", "present when the text is not UTF-8: its bytes, printable ASCII as it "
-                  "stands, a backslash doubled, any other byte as \\xHH"},
-        {"after_key", kAfterSuffix},
-        {"after", "a name's: present when the bytes after its zero are not all zero; those "
-                  "bytes in hex, up to the last non-zero one"}};
-    rules["list"] = {
-        {"is", "a field with capacity above 1 or a count"},
-        {"entries", "min(count's value, capacity); every entry without a count"},
-        {"after_key", kAfterSuffix},
-        {"after", "present when an entry past the count is not all zero: the entries past "
-                  "it, up to the last non-zero one"}};
-    rules["union"] = {
-        {"arm", "under the name of the arm whose selected_by holds the selector's value; "
-                "none when no arm's does"},
-        {"unused_key", "unused"},
-        {"unused", "present when not all zero: the union's bytes after the arm (all of them "
-                   "without one), in hex"}};
+    rules["integer"] = {{"kinds", {"number", "hex", "role", "type", "count"}},
+                        {"exact_up_to", uint64_t{1} << 53},
+                        {"beyond",
+                         "a string: \"0x\" and the lower-case hex digits of the field's bits, "
+                         "when the value (signed ones by their magnitude) is above exact_up_to"}};
+    rules["text"] = {{"kinds", {"name", "chars"}},
+                     {"encoding", "UTF-8"},
+                     {"name_ends", "at the first zero byte, or at the field's end without one"},
+                     {"chars_end", "after the last non-zero byte"},
+                     {"string",
+                      "always a string: the text's UTF-8, U+FFFD for each maximal part of a "
+                      "sequence that is not UTF-8"},
+                     {"bytes_key", kBytesSuffix},
+                     {"bytes",
+                      "present when the text is not UTF-8: its bytes, printable ASCII as it "
+                      "stands, a backslash doubled, any other byte as \\xHH"},
+                     {"after_key", kAfterSuffix},
+                     {"after",
+                      "a name's: present when the bytes after its zero are not all zero; those "
+                      "bytes in hex, up to the last non-zero one"}};
+    rules["list"] = {{"is", "a field with capacity above 1 or a count"},
+                     {"entries", "min(count's value, capacity); every entry without a count"},
+                     {"after_key", kAfterSuffix},
+                     {"after",
+                      "present when an entry past the count is not all zero: the entries past "
+                      "it, up to the last non-zero one"}};
+    rules["union"] = {{"arm",
+                       "under the name of the arm whose selected_by holds the selector's value; "
+                       "none when no arm's does"},
+                      {"unused_key", "unused"},
+                      {"unused",
+                       "present when not all zero: the union's bytes after the arm (all of them "
+                       "without one), in hex"}};
     rules["padding"] = "present when not all zero: its bytes in hex, under its name";
     rules["hex"] = "two lower-case digits a byte, in memory order";
     return rules;

@@ -30,8 +30,9 @@ TEST(HexView, PlainFormAgainstGoldens) {
                                   readFile(projectPath("examples/sample-ports.bin")));
     ASSERT_EQ(sample.status, 0) << sample.err;
     expectGolden("sample-ports.hex.txt", sample.out);
-    const Result gains = runTool({"decode", "-t", "gain-config", "-f", "hex"},
-                                 encode("gain-config", readFile(testsPath("records/gain-config.json"))));
+    const Result gains =
+        runTool({"decode", "-t", "gain-config", "-f", "hex"},
+                encode("gain-config", readFile(testsPath("records/gain-config.json"))));
     ASSERT_EQ(gains.status, 0) << gains.err;
     expectGolden("gain-config.hex.txt", gains.out);
 }
@@ -178,9 +179,10 @@ TEST(HexView, ColorsByKindAndFindingsOnRedOnlyWhenAsked) {
     const std::string first = color.out.substr(0, color.out.find("audio_port 1 "));
     EXPECT_EQ(first.find("\x1b[41"), std::string::npos);
 
-    EXPECT_EQ(runTool({"decode", "-t", "port", "-f", "hex", "--color=sometimes"}, sample).status, 2);
-    EXPECT_EQ(runTool({"decode", "-t", "port", "--color", "--interface", "-f", "hex"}, sample).status,
+    EXPECT_EQ(runTool({"decode", "-t", "port", "-f", "hex", "--color=sometimes"}, sample).status,
               2);
+    EXPECT_EQ(
+        runTool({"decode", "-t", "port", "--color", "--interface", "-f", "hex"}, sample).status, 2);
     EXPECT_EQ(runTool({"check", "-t", "port", "-f", "hex"}, sample).status, 2);
     EXPECT_EQ(runTool({"layout", "-f", "hex"}).status, 2);
     EXPECT_EQ(runTool({"decode", "-t", "port", "-f", "ksy"}, sample).status, 2);
