@@ -1,14 +1,34 @@
 # SPDX-License-Identifier: Apache-2.0
 # bash completion for tavrel-audio-records: its commands, each command's
-# options and the values of --type and --format. Keep the lists in step with
-# the program's help (the records tool's tests compare them).
+# options and the values of --type, --format and --color. Keep the lists in
+# step with the program's help (the records tool's tests compare them).
 
 _tavrel_audio_records() {
-    local cur=${COMP_WORDS[COMP_CWORD]} prev=
-    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # bash parts `--type=po` into `--type`, `=` and `po` (COMP_WORDBREAKS
+    # holds '='): join them again, so that `cur` is the word as typed, and
+    # note whether the word readline completes is only the part after '='.
+    local words=() cword=0 i split=
+    for ((i = 0; i <= COMP_CWORD; i++)); do
+        local word=${COMP_WORDS[i]}
+        if ((i > 0)) && [[ $word == = || ${COMP_WORDS[i - 1]} == = ]] &&
+            [[ ${words[cword]} == --* ]]; then
+            words[cword]+=$word
+            ((i == COMP_CWORD)) && split=1
+        else
+            ((i > 0)) && ((cword++))
+            words[cword]=$word
+        fi
+    done
+    local cur=${words[cword]} prev=
+    ((cword > 0)) && prev=${words[cword - 1]}
+    local command=${words[1]:-}
     local types="port port-config config offload gain gain-config uuid"
     local formats="text json jsonl"
-    if ((COMP_CWORD == 1)); then
+    case $command in
+        decode) formats+=" hex" ;;
+        layout) formats="text json ksy" ;;
+    esac
+    if ((cword == 1)); then
         COMPREPLY=($(compgen -W "decode check encode diff layout --help --version" -- "$cur"))
         return
     fi
@@ -18,24 +38,31 @@ _tavrel_audio_records() {
         -o | --output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --offset | --count) return ;;
     esac
-    if [[ $cur == --type=* ]]; then
-        COMPREPLY=($(compgen -P --type= -W "$types" -- "${cur#--type=}"))
-        return
-    fi
-    if [[ $cur == --format=* ]]; then
-        COMPREPLY=($(compgen -P --format= -W "$formats" -- "${cur#--format=}"))
+    if [[ $cur == --*=* ]]; then
+        local option=${cur%%=*} values=
+        case $option in
+            --type) values=$types ;;
+            --format) values=$formats ;;
+            --color) values="auto always never" ;;
+            --output) values=$(compgen -f -- "${cur#*=}") ;;
+            *) return ;;
+        esac
+        # Where bash split the word at '=', readline completes what follows it.
+        local prefix=$option=
+        [[ -n $split ]] && prefix=
+        COMPREPLY=($(compgen -P "$prefix" -W "$values" -- "${cur#*=}"))
         return
     fi
     local options="-t --type -o --output -h --help"
-    case ${COMP_WORDS[1]} in
-        decode) options+=" -f --format --interface --hex --offset --count" ;;
+    case $command in
+        decode) options+=" -f --format --interface --hex --offset --count --color" ;;
         check) options+=" -f --format --hex --offset --count" ;;
         diff) options+=" -f --format --hex" ;;
         layout) options+=" -f --format" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
-    elif [[ ${COMP_WORDS[1]} != layout ]]; then  # layout reads no file
+    elif [[ $command != layout ]]; then  # layout reads no file
         COMPREPLY=($(compgen -f -- "$cur"))
     fi
 }

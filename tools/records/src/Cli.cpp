@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <tavrel/audio/TavrelAudioUtilVersion.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "Commands.h"
 #include "Escape.h"
 #include "Hex.h"
+#include "Input.h"
 #include "Output.h"
 #include "RecordTypes.h"
 
@@ -65,16 +68,32 @@ const Command kCommands[] = {
      "Prints each record of the FILEs, one after another (standard input without\n"
      "one, or for -), with its field names, as it reads them. Records are numbered\n"
      "from 0 across the files; a text header names the file the record is from.\n"
+     "A file that cannot be opened or read is reported and the next one read (exit\n"
+     "2 at the end): it adds to the numbering the records read from it before the\n"
+     "fault, none when it could not be opened.\n"
      "As text, one field a line with its byte offset in the record; as JSON, an\n"
      "array of records in the shape encode reads back; or as JSON Lines (jsonl),\n"
      "one record object a line. In JSON, 64-bit values beyond 2^53 are \"0x...\"\n"
-     "strings, exact through readers of doubles such as jq; text is a string when\n"
-     "its bytes are UTF-8, otherwise {\"bytes\": \"...\"} with \\xHH for each byte\n"
-     "outside printable ASCII and \\\\ for a backslash (the text form shows those\n"
-     "bytes the same way).\n",
-     "--offset and --count apply to each FILE.\n"},
-    {"check", kCheck, checkRecords, "report what lies outside the data model", 0, 1, "[FILE|-]",
-     false, false,
+     "strings, exact through readers of doubles such as jq. Every value keeps its\n"
+     "type whatever the bytes hold, and what lies beyond it is in keys of its own,\n"
+     "present only when needed:\n"
+     "  NAME        a name: a string, its text up to its first zero byte; chars:\n"
+     "              up to the last non-zero byte. U+FFFD for a byte not UTF-8.\n"
+     "  NAME_bytes  where that text is not UTF-8: its bytes, \\xHH for each byte\n"
+     "              outside printable ASCII and \\\\ for a backslash\n"
+     "  NAME_after  a name's bytes after its zero, in hex, when not all zero\n"
+     "  LIST        its entries below its count, at most its capacity (a list\n"
+     "              without a count: every entry)\n"
+     "  LIST_after  the entries past the count, up to the last non-zero one\n"
+     "  \"unused\"    in a union, beside its arm: the bytes after it, in hex, when\n"
+     "              not all zero; padding the same, under its own name\n"
+     "With -f hex, an annotated hex view: for each field one line with its offset,\n"
+     "its bytes in hex (16 a line), its name and its value; lines holding bytes a\n"
+     "check finding covers start with '!'. On a terminal fields are coloured by\n"
+     "kind and those bytes are on red.\n",
+     "FORMAT may also be hex. --offset and --count apply to each FILE.\n"},
+    {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
+     "[FILE|-]...", false, false,
      "Reports, one finding a line with the record index, the field and the bytes\n"
      "it is about, what lies outside the data model: counts above capacity, a\n"
      "name with no zero byte or with bytes after its zero that are not zero,\n"
@@ -88,14 +107,17 @@ const Command kCommands[] = {
      "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
      "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
      "and \"what\".\n",
-     ""},
+     "Several FILEs are one run of records, numbered, and skipped where they cannot\n"
+     "be read, as decode does.\n"},
     {"encode", kEncode, encodeFrom, "JSON, as decode writes it, to raw records", 0, 1,
      "[FILE|-]", false, true,
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
      "array of records, or records one after another (JSON Lines: one record\n"
      "object a line, as jq -c writes them), each written as soon as it is read.\n"
      "A field left out is zero; integers may also be written as \"0x...\" strings,\n"
-     "text as a string (its UTF-8 bytes) or as {\"bytes\": \"...\"} as decode writes it.\n"
+     "text as a string (its UTF-8 bytes), NAME_bytes and NAME_after beside it, and\n"
+     "a list's entries past its count as LIST_after, as decode writes them; the\n"
+     "older {\"bytes\": \"...\"} for text and lists longer than their count too.\n"
      "Roles and types may be written by name (\"sink\", \"device\"; decode shows the\n"
      "names beside the numbers), a UUID as its 8-4-4-4-12 text: alone, or as \"uuid\"\n"
      "beside fields that give the same UUID.\n"
@@ -123,8 +145,13 @@ const Command kCommands[] = {
      "it, a reader in any language reads the records as decode does: kinds\n"
      "number, hex, role, type and count are integers, name and chars are text,\n"
      "padding is bytes no field uses. Offsets are from the start of the table's\n"
-     "record; multi-byte fields are in the byte order it names.\n",
-     "FORMAT is text or json.\n"},
+     "record; multi-byte fields are in the byte order it names.\n"
+     "The JSON form also states, under \"decode_json\", how decode writes each\n"
+     "kind in JSON: where text ends and its encoding, how lists are cut to their\n"
+     "counts, what a union holds, and the keys beside a field.\n"
+     "With -f ksy, a Kaitai Struct description of the same tables; with --type,\n"
+     "of a file of TYPE's records one after another.\n",
+     "FORMAT is text, json or ksy.\n"},
 };
 
 std::string typeList() {
@@ -160,8 +187,18 @@ bool applyFormat(const std::string&, const std::string& v, Options* o, std::stri
         o->format = Format::Text;
     } else if (v == "json") {
         o->format = Format::Json;
+    } else if (v == "jsonl" && o->command->bit == kLayout) {
+        *error = "prints text, json or ksy, not jsonl";
+        return false;
     } else if (v == "jsonl") {
         o->format = Format::JsonLines;
+    } else if (v == "hex" && o->command->bit == kDecode) {
+        o->format = Format::Hex;
+    } else if (v == "ksy" && o->command->bit == kLayout) {
+        o->format = Format::Ksy;
+    } else if (v == "hex" || v == "ksy") {
+        *error = "format " + v + " does not apply";
+        return false;
     } else {
         *error = "unknown format " + named(v) + " (text, json or jsonl)";
         return false;
@@ -174,6 +211,19 @@ bool applyOutput(const std::string&, const std::string& v, Options* o, std::stri
 }
 bool applyInterface(const std::string&, const std::string&, Options* o, std::string*) {
     o->interface = true;
+    return true;
+}
+bool applyColor(const std::string&, const std::string& v, Options* o, std::string* error) {
+    if (v.empty() || v == "auto") {
+        o->color = Color::Auto;
+    } else if (v == "always") {
+        o->color = Color::Always;
+    } else if (v == "never") {
+        o->color = Color::Never;
+    } else {
+        *error = "unknown --color " + named(v) + " (auto, always or never)";
+        return false;
+    }
     return true;
 }
 bool applyHex(const std::string&, const std::string&, Options* o, std::string*) {
@@ -201,7 +251,9 @@ bool applyCount(const std::string& name, const std::string& v, Options* o, std::
 struct OptionSpec {
     char letter;        // its short form, or 0
     const char* name;   // its long form
-    const char* value;  // what its value is called, or null for a flag
+    const char* value;  // what its value is called, or null for a flag; in
+                        // brackets, optional and only after '='
+
     unsigned commands;  // CommandBits
     const char* help;
     Apply apply;        // null for --help, which parseOptions handles first
@@ -210,7 +262,11 @@ const OptionSpec kOptions[] = {
     {'t', "--type", "TYPE", kEvery, "the records' type (below)", applyType},
     {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
      applyFormat},
-    {'o', "--output", "FILE", kEvery, "write to FILE instead of standard output", applyOutput},
+    {'o', "--output", "FILE", kEvery,
+     "write to FILE instead of standard output: FILE is replaced\n"
+     "only when the command succeeds, and never when it is one of\n"
+     "the inputs",
+     applyOutput},
     {0, "--interface", nullptr, kDecode,
      "print the interface record the library converts each one\n"
      "to (for reading only: encode takes the legacy form)",
@@ -218,9 +274,9 @@ const OptionSpec kOptions[] = {
     {0, "--hex", nullptr, kDecode | kCheck | kDiff,
      "the input is hex text, read exactly or refused: plain\n"
      "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
-     "-e), xxd -i, hexdump -C, od -Ax -tx1; dump lines may follow\n"
-     "a log's prefix, the character column must show the bytes,\n"
-     "and the first address is where the bytes start",
+     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump lines\n"
+     "may follow a log's prefix, the character column must show\n"
+     "the bytes, and the first address is where the bytes start",
      applyHex},
     {0, "--offset", "N", kDecode | kCheck,
      "the records start N bytes into the input (the bytes read,\n"
@@ -228,8 +284,22 @@ const OptionSpec kOptions[] = {
      applyOffset},
     {0, "--count", "N", kDecode | kCheck,
      "read N records and no more; without it, all up to the end", applyCount},
+    {0, "--color", "[=WHEN]", kDecode,
+     "colour the hex view: auto (the default: on a terminal,\n"
+     "unless NO_COLOR is set), always or never",
+     applyColor},
     {'h', "--help", nullptr, kEvery, "describe the tool, or with a command that command", nullptr},
 };
+
+// "--color[=WHEN]": a value that may follow '=' and nothing else.
+bool optionalValue(const OptionSpec& option) {
+    return option.value != nullptr && option.value[0] == '[';
+}
+// The option and its value as a usage or help line writes them.
+std::string spelled(const std::string& name, const OptionSpec& option) {
+    if (option.value == nullptr) return name;
+    return name + (optionalValue(option) ? "" : " ") + option.value;
+}
 
 bool takes(const Command& command, const OptionSpec& option) {
     return (option.commands & command.bit) != 0;
@@ -252,7 +322,7 @@ std::string commandList(unsigned bits = kEvery, const char* last = " or ") {
 std::string optionLine(const OptionSpec& option, const std::string& more = "") {
     std::string left = option.letter != 0 ? std::string("  -") + option.letter + ", " : "      ";
     left += option.name;
-    if (option.value != nullptr) left += std::string(" ") + option.value;
+    left = spelled(left, option);
     constexpr size_t kColumn = 21;
     left.append(left.size() < kColumn ? kColumn - left.size() : 0, ' ');
     std::string help = option.help;
@@ -275,7 +345,7 @@ std::string commandHelp(const Command& command) {
     for (const OptionSpec& option : kOptions) {
         if (!takes(command, option) || option.apply == nullptr) continue;
         std::string w = option.letter != 0 ? std::string("-") + option.letter : option.name;
-        if (option.value != nullptr) w += std::string(" ") + option.value;
+        if (option.value != nullptr) w = spelled(w, option);
         const bool required = option.apply == applyType && !command.typeOptional;
         word(required ? w : "[" + w + "]");
     }
@@ -374,7 +444,9 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
             *error = prefix + name + " takes no value";
             return false;
         }
-        if (option->value != nullptr) {
+        if (optionalValue(*option)) {
+            value = inlineValue.value_or("");
+        } else if (option->value != nullptr) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size()) {
@@ -398,14 +470,21 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
                                          o->files.size());
         return false;
     }
+    // Standard input is read once: one of diff's two files, one of the others'.
+    if (std::count(o->files.begin(), o->files.end(), "-") > 1) {
+        *error = prefix + (o->command->bit == kDiff
+                               ? "standard input can be only one of the two files"
+                               : "standard input (-) can be only one of its FILEs");
+        return false;
+    }
+    if (o->format == Format::Hex && o->interface) {
+        *error = prefix + "--interface does not apply to -f hex";
+        return false;
+    }
     return true;
 }
 
 int runCommand(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
-    if (o.files.size() == 2 && o.files[0] == "-" && o.files[1] == "-") {
-        *error = std::string(o.command->name) + ": standard input can be only one of the two files";
-        return 2;
-    }
     return o.command->handler(o, in, out, error);
 }
 
@@ -426,17 +505,25 @@ std::string fileCountError(size_t minFiles, size_t maxFiles, size_t given) {
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, bool outIsTerminal) {
     const auto fail = [&err](const std::string& message) {
-        err << kProgram << ": " << message << '\n';
+        err << kProgram << ": " << printableLine(message) << '\n';
         return 2;
     };
     // Whatever was written, a write that failed is the error to report.
     const auto done = [&](std::ostream& to, int status, const std::string& error) {
         to.flush();
         if (!to) return fail(writeFailure(to));
-        if (status == 2) return fail(error);
+        // Empty when each fault was reported as it came (files skipped).
+        if (status == 2) return error.empty() ? 2 : fail(error);
         return status;
     };
-    if (args.empty()) return fail("no command (" + commandList() + "); see --help");
+    // A command line the tool does not take: the fault, and where to read
+    // what it takes.
+    const auto usage = [&fail, &err](const std::string& message) {
+        fail(message);
+        err << "Try '" << kProgram << " --help'.\n";
+        return 2;
+    };
+    if (args.empty()) return usage("no command (" + commandList() + ")");
     if (args[0] == "--help" || args[0] == "-h") {
         out << toolHelp();
         return done(out, 0, "");
@@ -448,7 +535,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     Options options;
     std::string error;
-    if (!parseOptions(args, &options, &error)) return fail(error);
+    if (!parseOptions(args, &options, &error)) return usage(error);
+    options.report = [&fail](const std::string& message) { fail(message); };
     if (options.help) {
         out << commandHelp(*options.command);
         return done(out, 0, "");
@@ -456,6 +544,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // Output goes out as it is made. An input that is bad as a whole (where
     // its size is known) is refused before any; a fault found later ends
     // the output where it is, with the error.
+    // Colour only on a terminal, and only when the environment allows it.
+    const char* noColor = std::getenv("NO_COLOR");
+    options.colored = options.color == Color::Always ||
+                      (options.color == Color::Auto && outIsTerminal &&
+                       (!options.output || *options.output == "-") &&
+                       (noColor == nullptr || *noColor == '\0'));
     if (!options.output || *options.output == "-") {
         // Raw bytes on a terminal show nothing useful and can upset it.
         if (options.command->binaryOutput && outIsTerminal)
@@ -464,14 +558,32 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                         "redirect the output");
         return done(out, runCommand(options, in, out, &error), error);
     }
+    // -o: the inputs' files, so that none is the output.
+    std::vector<std::pair<dev_t, ino_t>> inputs;
+    std::vector<std::string> inputNames;
+    const std::vector<std::string> files =
+        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    for (const std::string& file : files) {
+        struct stat st {};
+        const auto* reader = dynamic_cast<const FdReader*>(in.rdbuf());
+        if (file == "-" ? reader != nullptr && ::fstat(reader->fd(), &st) == 0
+                        : ::stat(file.c_str(), &st) == 0) {
+            inputs.emplace_back(st.st_dev, st.st_ino);
+            inputNames.push_back(file == "-" ? "standard input" : "the input " + named(file));
+        }
+    }
     const std::string& path = *options.output;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return fail("cannot create " + named(path) + ": " + std::strerror(errno));
-    FdWriter writer(fd, named(path));
-    std::ostream file(&writer);
-    int status = done(file, runCommand(options, in, file, &error), error);
-    if (::close(fd) != 0 && status != 2)
-        status = fail("cannot write " + named(path) + ": " + std::strerror(errno));
+    OutputFile output;
+    if (!output.open(path, inputs, inputNames, &error)) return fail(error);
+    int status = 0;
+    {
+        FdWriter writer(output.fd(), named(path));
+        std::ostream file(&writer);
+        status = done(file, runCommand(options, in, file, &error), error);
+    }
+    // Only a command that succeeds (status 0, or 1 with findings or
+    // differences) replaces the file.
+    if (status != 2 && !output.commit(&error)) status = fail(error);
     return status;
 }
 

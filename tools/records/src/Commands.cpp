@@ -81,25 +81,39 @@ class Findings {
     uint64_t mCount = 0;
 };
 
+// A file that cannot be opened or read: reported now, and the next one
+// read, as cat and jq do; the command's status is 2 at the end.
+void skip(const Options& o, std::string* error, bool* skipped) {
+    if (o.report) o.report(*error);
+    error->clear();
+    *skipped = true;
+}
+
 }  // namespace
 
 int decode(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
     uint64_t numbered = 0;  // records of the files before this one
+    bool skipped = false;
     std::string text;
     for (size_t f = 0; f < std::max<size_t>(o.files.size(), 1); ++f) {
         RecordReader input = reader(o, f, in);
-        if (!input.open(error)) return 2;
+        if (!input.open(error)) {
+            skip(o, error, &skipped);
+            continue;
+        }
         // A named file is named in each header; standard input is the input.
         const std::string source = o.files.empty() || o.files[f] == "-" ? "input" : input.name();
         while (const uint8_t* record = input.next(error)) {
             const uint64_t i = numbered + input.index();
-            if (o.format == Format::Text) {
+            if (o.format == Format::Text || o.format == Format::Hex) {
                 const uint64_t first = input.start();
                 if (i != 0) out << '\n';
                 out << table.name << " " << i << " (" << source << " bytes " << first << ".."
                     << first + table.size - 1 << ")\n";
-                if (o.interface)
+                if (o.format == Format::Hex)
+                    out << decodeHex(table, record, o.colored);
+                else if (o.interface)
                     o.type->withInterface(record, [&](const uint8_t* converted) {
                         out << decodeText(*o.type->interfaceTable, converted);
                     });
@@ -124,26 +138,35 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
             }
             if (!out) return 2;
         }
-        if (!error->empty()) return 2;
         numbered += input.records();
+        if (!error->empty()) skip(o, error, &skipped);
     }
     if (o.format == Format::Json) out << (numbered == 0 ? "[" : "") << "\n]\n";
-    return 0;
+    return skipped ? 2 : 0;
 }
 
 int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const Table& table = *o.type->table;
-    RecordReader input = reader(o, 0, in);
-    if (!input.open(error)) return 2;
     Findings findings(o, out);
-    while (const uint8_t* record = input.next(error)) {
-        for (const Finding& f : check(table, record))
-            findings.add(input.index(), f.field, f.offset, f.size, f.what);
-        if (!out) return 2;
+    uint64_t numbered = 0;  // records of the files before this one
+    bool skipped = false;
+    for (size_t f = 0; f < std::max<size_t>(o.files.size(), 1); ++f) {
+        RecordReader input = reader(o, f, in);
+        if (!input.open(error)) {
+            skip(o, error, &skipped);
+            continue;
+        }
+        while (const uint8_t* record = input.next(error)) {
+            for (const Finding& finding : check(table, record))
+                findings.add(numbered + input.index(), finding.field, finding.offset, finding.size,
+                             finding.what);
+            if (!out) return 2;
+        }
+        numbered += input.records();
+        if (!error->empty()) skip(o, error, &skipped);
     }
-    if (!error->empty()) return 2;
     findings.finish();
-    return findings.any() ? 1 : 0;
+    return skipped ? 2 : findings.any() ? 1 : 0;
 }
 
 int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
@@ -197,12 +220,10 @@ int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::strin
     return encodeRecords(*o.type->table, read, inputName(path), emit, error) ? 0 : 2;
 }
 
-int layout(const Options& o, std::istream&, std::ostream& out, std::string* error) {
-    if (o.format == Format::JsonLines) {
-        *error = "layout: prints text or json, not jsonl";
-        return 2;
-    }
-    out << (o.format == Format::Text ? layoutText(o.type) : formatJson(layoutJson(o.type)));
+int layout(const Options& o, std::istream&, std::ostream& out, std::string*) {
+    out << (o.format == Format::Text  ? layoutText(o.type)
+            : o.format == Format::Ksy ? layoutKsy(o.type)
+                                      : formatJson(layoutJson(o.type)));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -17,17 +18,23 @@ namespace tavrel::records {
 
 struct Command;
 
-enum class Format { Text, Json, JsonLines };
+enum class Format { Text, Json, JsonLines, Hex, Ksy };
+enum class Color { Auto, Always, Never };
 
 struct Options {
     const Command* command = nullptr;
     const RecordType* type = nullptr;
     Format format = Format::Text;
     bool interface = false, hex = false, help = false;
+    Color color = Color::Auto;
+    bool colored = false;  // --color as it applies to this output
     std::optional<std::string> output;  // -o: a file instead of standard output
     uint64_t offset = 0;
     std::optional<uint64_t> count;
     std::vector<std::string> files;
+    // Reports a file that decode or check skips, as it is skipped (one line,
+    // without the program's name).
+    std::function<void(const std::string&)> report;
 };
 
 // A command's work: reads its inputs as `o` names them (standard input from

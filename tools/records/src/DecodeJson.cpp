@@ -124,26 +124,38 @@ class JsonText {
     bool mKeyed = false;
 };
 
-// A text field's bytes: the text they spell when they are UTF-8, otherwise
-// {"bytes": "..."} with the bytes escaped; trailing zero bytes are left out.
-void text(JsonText* json, const uint8_t* p, size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(p), withoutTrailingZeros(p, size));
-    if (isUtf8(bytes)) {
-        json->string(bytes);
+// A text field: always a string, under its own name, of the text its bytes
+// spell (U+FFFD for each byte that is not part of UTF-8); and where they are
+// not UTF-8, the bytes themselves, escaped, under NAME_bytes.
+void text(JsonText* json, const char* name, std::string_view bytes) {
+    json->key(name);
+    json->string(utf8Text(bytes));
+    if (!isUtf8(bytes)) {
+        json->key(std::string(name) + kBytesSuffix);
+        json->string(escapedBytes(bytes, false));
+    }
+}
+
+// A name: its text up to its first zero byte (all of it without one), and
+// the bytes after that zero, up to the last non-zero one, in hex under
+// NAME_after when they are not all zero; Chars: their bytes up to the last
+// non-zero one.
+void textField(JsonText* json, const Field& field, const uint8_t* p, size_t size) {
+    const auto chars = [p](size_t n) { return std::string_view(reinterpret_cast<const char*>(p), n); };
+    if (field.kind != Kind::Name || field.held != nullptr) {
+        text(json, field.name, chars(withoutTrailingZeros(p, size)));
         return;
     }
-    json->beginObject();
-    json->key("bytes");
-    json->string(escapedBytes(bytes, false));
-    json->endObject();
+    const NameBytes name = nameBytes(field, p);
+    text(json, field.name, chars(name.length));
+    if (name.firstAfter < name.endAfter) {
+        json->key(std::string(field.name) + kAfterSuffix);
+        json->hexBytes(p + name.length + 1, name.endAfter - name.length - 1);
+    }
 }
 
 void value(JsonText* json, const Field& field, const uint8_t* p) {
     switch (field.kind) {
-        case Kind::Name:
-        case Kind::Chars:
-            text(json, p, field.width);
-            return;
         case Kind::Padding:
             json->hexBytes(p, field.width);
             return;
@@ -208,11 +220,12 @@ void fields(JsonText* json, const Table& table, const uint8_t* record) {
         if (field.held != nullptr) {
             // An interface vector's entries, or its text, all of it.
             const Held held = field.held(p);
-            json->key(field.name);
-            if (field.kind == Kind::Chars)
-                text(json, held.data, held.entries);
-            else
+            if (field.kind == Kind::Chars) {
+                textField(json, field, held.data, held.entries);
+            } else {
+                json->key(field.name);
                 list(json, field, held.data, held.entries);
+            }
         } else if (field.kind == Kind::Union) {
             json->key(field.name);
             extension(json, table, field, record);
@@ -220,9 +233,19 @@ void fields(JsonText* json, const Table& table, const uint8_t* record) {
             if (allZero(p, field.width)) continue;
             json->key(field.name);
             value(json, field, p);
+        } else if (field.kind == Kind::Name || field.kind == Kind::Chars) {
+            textField(json, field, p, field.width);
         } else if (field.isArray()) {
+            // The entries below the count, at most the capacity; those past
+            // it up to the last non-zero one under NAME_after.
+            const size_t used = usedEntries(table, field, record);
             json->key(field.name);
-            list(json, field, p, shownEntries(table, field, record));
+            list(json, field, p, used);
+            const size_t shown = shownEntries(table, field, record);
+            if (field.count != nullptr && shown > used) {
+                json->key(std::string(field.name) + kAfterSuffix);
+                list(json, field, p + used * field.width, shown - used);
+            }
         } else if (field.kind == Kind::Record) {
             json->key(field.name);
             fields(json, *field.record, p);

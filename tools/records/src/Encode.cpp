@@ -30,6 +30,8 @@ class Encoder {
         // is no field is the error); then the fields in table order.
         constexpr size_t kMaxFields = 32;
         std::optional<Value> values[kMaxFields];
+        // NAME_bytes and NAME_after beside a text or list field.
+        Side side[kMaxFields];
         if (table.fieldCount > kMaxFields) return fail(prefix, "has too many fields to encode");
         // Members come in table order as decode writes them: each search
         // starts after the field found last.
@@ -42,20 +44,128 @@ class Encoder {
                 i = i + 1 == table.fieldCount ? 0 : i + 1;
                 ++tried;
             }
-            if (tried == table.fieldCount || key.size() != std::strlen(table.fields[i].name))
-                return fail(prefix + shown(key), "is not a field of " + std::string(table.name));
+            if (tried == table.fieldCount || key.size() != std::strlen(table.fields[i].name)) {
+                if (!sideKey(table, key, item.value(), side))
+                    return fail(prefix + shown(key), "is not a field of " + std::string(table.name));
+                continue;
+            }
             values[i] = item.value();
             next = i + 1 == table.fieldCount ? 0 : i + 1;
         }
         for (size_t i = 0; i < table.fieldCount; ++i) {
-            if (!values[i]) continue;
             const Field& field = table.fields[i];
+            if (side[i].bytes || side[i].after) {
+                if (!this->side(table, field, values[i], side[i], out, prefix + field.name))
+                    return false;
+                continue;
+            }
+            if (!values[i]) continue;
             if (!this->field(table, field, *values[i], out, prefix + field.name)) return false;
         }
         return true;
     }
 
   private:
+    struct Side {
+        std::optional<Value> bytes;  // NAME_bytes
+        std::optional<Value> after;  // NAME_after
+    };
+
+    // Whether `key` is NAME_bytes of a text field or NAME_after of a name or
+    // a counted list of `table`, and if so keeps its value in `side`.
+    static bool sideKey(const Table& table, const std::string& key, const Value& value,
+                        Side* side) {
+        for (size_t i = 0; i < table.fieldCount; ++i) {
+            const Field& f = table.fields[i];
+            const std::string name = f.name;
+            const bool text = f.kind == Kind::Name || f.kind == Kind::Chars;
+            if (text && key == name + kBytesSuffix) {
+                side[i].bytes = value;
+                return true;
+            }
+            if ((f.kind == Kind::Name || (f.isArray() && f.count != nullptr)) &&
+                key == name + kAfterSuffix) {
+                side[i].after = value;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A field with NAME_bytes or NAME_after beside it. A text's bytes are
+    // NAME_bytes when given (its string must then be their text, so that an
+    // edit of one without the other is caught), a name's bytes after its
+    // zero NAME_after; a list's entries past its count (at most its
+    // capacity) are NAME_after, the list then holding no more than the count.
+    bool side(const Table& table, const Field& field, const std::optional<Value>& json,
+              const Side& side, uint8_t* record, const std::string& path) {
+        uint8_t* p = record + field.offset;
+        if (field.isArray()) {
+            const size_t used = usedEntries(table, field, record);
+            if (json && !this->field(table, field, *json, record, path)) return false;
+            if (json && json->is_array() && json->size() > used)
+                return fail(path, "has " + std::to_string(json->size()) + " entries, more than " +
+                                      field.count + " " + std::to_string(used) + ", beside " +
+                                      field.name + kAfterSuffix);
+            const Value& after = *side.after;
+            const std::string afterPath = path + kAfterSuffix;
+            if (!after.is_array()) return fail(afterPath, "is not a list");
+            if (after.size() > field.entries - used)
+                return fail(afterPath, "has " + std::to_string(after.size()) +
+                                           " entries, more than the " +
+                                           std::to_string(field.entries - used) + " past " +
+                                           field.count);
+            for (size_t i = 0; i < after.size(); ++i) {
+                uint8_t* entry = p + (used + i) * field.width;
+                const std::string at = entryPath(path, used + i);
+                const bool ok = field.kind == Kind::Record
+                                    ? this->record(*field.record, after[i], entry, at + ".")
+                                    : value(field, after[i], entry, at);
+                if (!ok) return false;
+            }
+            return true;
+        }
+        size_t length = 0;
+        if (side.bytes) {
+            std::string bytes;
+            if (!side.bytes->is_string())
+                return fail(path + kBytesSuffix, "is not a string");
+            if (!unescape(side.bytes->template get_ref<const std::string&>(), &bytes,
+                          path + kBytesSuffix))
+                return false;
+            if (json && (!json->is_string() ||
+                         json->template get_ref<const std::string&>() != utf8Text(bytes)))
+                return fail(path, "is not the text of " + std::string(field.name) + kBytesSuffix);
+            if (bytes.size() > field.width)
+                return fail(path + kBytesSuffix,
+                            "is longer than its " + std::to_string(field.width) + " bytes");
+            std::memcpy(p, bytes.data(), bytes.size());
+            length = bytes.size();
+        } else if (json) {
+            if (!text(*json, p, field.width, path)) return false;
+            length = textLength(*json);
+        }
+        if (side.after) {
+            const std::string afterPath = path + kAfterSuffix;
+            if (length + 1 > field.width)
+                return fail(afterPath, "follows a text that leaves no room for its zero");
+            return bytes(*side.after, p + length + 1, field.width - length - 1, afterPath);
+        }
+        return true;
+    }
+
+    // The bytes a text field's value writes: a string's, or {"bytes"}'s.
+    size_t textLength(const Value& json) {
+        if (json.is_string()) return json.template get_ref<const std::string&>().size();
+        std::string bytes;
+        EncodeError ignored;
+        Encoder scratch(&ignored);
+        const std::optional<Value> only = bytesMember(json);
+        if (!only || !scratch.unescape(only->template get_ref<const std::string&>(), &bytes, ""))
+            return 0;
+        return bytes.size();
+    }
+
     // The text alone, or beside fields that must spell the same UUID.
     bool uuid(const Table& table, const Value& value, uint8_t* out, const std::string& prefix) {
         const Json json = dump(value);
@@ -183,32 +293,37 @@ class Encoder {
         if (json.is_string()) {
             bytes = json.template get_ref<const std::string&>();
         } else if (const std::optional<Value> only = bytesMember(json)) {
-            const std::string& s = only->template get_ref<const std::string&>();
-            for (size_t i = 0; i < s.size(); ++i) {
-                const auto c = static_cast<uint8_t>(s[i]);
-                if (c < 0x20 || c >= 0x7F)
-                    return fail(path + ".bytes",
-                                "holds a character other than printable ASCII (write it \\xHH)");
-                if (c != '\\') {
-                    bytes += static_cast<char>(c);
-                } else if (i + 1 < s.size() && s[i + 1] == '\\') {
-                    bytes += '\\';
-                    ++i;
-                } else if (i + 3 < s.size() && s[i + 1] == 'x' && hexDigit(s[i + 2]) >= 0 &&
-                           hexDigit(s[i + 3]) >= 0) {
-                    bytes += static_cast<char>(hexDigit(s[i + 2]) << 4 | hexDigit(s[i + 3]));
-                    i += 3;
-                } else {
-                    return fail(path + ".bytes",
-                                "holds a backslash that is neither \\\\ nor \\xHH");
-                }
-            }
+            if (!unescape(only->template get_ref<const std::string&>(), &bytes, path + ".bytes"))
+                return false;
         } else {
             return fail(path, "is neither a string nor {\"bytes\": \"...\"}");
         }
         if (bytes.size() > width)
             return fail(path, "is longer than its " + std::to_string(width) + " bytes");
         std::memcpy(p, bytes.data(), bytes.size());
+        return true;
+    }
+
+    // The bytes of {"bytes": "…"}'s or NAME_bytes' text: printable ASCII,
+    // \\ and \xHH.
+    bool unescape(const std::string& s, std::string* bytes, const std::string& path) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<uint8_t>(s[i]);
+            if (c < 0x20 || c >= 0x7F)
+                return fail(path, "holds a character other than printable ASCII (write it \\xHH)");
+            if (c != '\\') {
+                *bytes += static_cast<char>(c);
+            } else if (i + 1 < s.size() && s[i + 1] == '\\') {
+                *bytes += '\\';
+                ++i;
+            } else if (i + 3 < s.size() && s[i + 1] == 'x' && hexDigit(s[i + 2]) >= 0 &&
+                       hexDigit(s[i + 3]) >= 0) {
+                *bytes += static_cast<char>(hexDigit(s[i + 2]) << 4 | hexDigit(s[i + 3]));
+                i += 3;
+            } else {
+                return fail(path, "holds a backslash that is neither \\\\ nor \\xHH");
+            }
+        }
         return true;
     }
 

@@ -54,6 +54,48 @@ size_t utf8At(std::string_view s, size_t i, uint32_t* code) {
     return n;
 }
 
+namespace {
+
+// The bytes at `s[i]` (where no valid sequence starts) that begin one but do
+// not complete it, at least one: the lead byte and the continuation bytes in
+// the ranges it allows.
+size_t illFormedLength(std::string_view s, size_t i) {
+    const auto c = static_cast<uint8_t>(s[i]);
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+    uint8_t low = 0x80, high = 0xBF;  // of the second byte
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+    size_t k = 1;
+    for (; k < n && i + k < s.size(); ++k) {
+        const auto b = static_cast<uint8_t>(s[i + k]);
+        if (k == 1 ? b < low || b > high : b < 0x80 || b > 0xBF) break;
+    }
+    return k;
+}
+
+}  // namespace
+
+std::string utf8Text(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        uint32_t code = 0;
+        const size_t n = static_cast<uint8_t>(bytes[i]) < 0x80 ? 1 : utf8At(bytes, i, &code);
+        if (n == 0) {
+            // One U+FFFD for each maximal part of a sequence that is not
+            // UTF-8 (as Unicode recommends, and browsers and Python do).
+            out += "\xef\xbf\xbd";
+            i += illFormedLength(bytes, i);
+        } else {
+            out.append(bytes, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
 bool isUtf8(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
         if (static_cast<uint8_t>(bytes[i]) < 0x80) {
@@ -128,6 +170,21 @@ std::string named(std::string_view bytes) {
     return printable(bytes) && bytes.find('\'') == std::string_view::npos
                ? "'" + std::string(bytes) + "'"
                : escaped(bytes);
+}
+
+std::string printableLine(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c >= 0x20 && c < 0x7F) {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xF];
+        }
+    }
+    return out;
 }
 
 void appendEscapedBytes(std::string* out, std::string_view bytes, bool quotes) {

@@ -18,6 +18,9 @@ namespace tavrel::records {
 // nothing above U+10FFFF (what JSON carries as it stands).
 size_t utf8At(std::string_view s, size_t i, uint32_t* code);
 bool isUtf8(std::string_view bytes);
+// `bytes` as UTF-8 text: valid sequences as they stand, U+FFFD in place of
+// each byte that is not part of one.
+std::string utf8Text(std::string_view bytes);
 
 // Appends `bytes` in double quotes with JSON's escapes, ASCII only: control
 // characters, DEL, '"' and '\' escaped, valid UTF-8 as \uXXXX (surrogate
@@ -35,6 +38,11 @@ std::string shown(std::string_view bytes);
 // `bytes` in single quotes when they are printable ASCII without a quote,
 // otherwise escaped(): how a message names a value or a word it quotes.
 std::string named(std::string_view bytes);
+
+// `text` with each byte outside printable ASCII (a control byte, DEL, any
+// byte >= 0x80) as \xHH: a message's last guard, so that whatever it
+// quotes stays one line of ASCII on the user's terminal.
+std::string printableLine(std::string_view text);
 
 // The text of `{"bytes": …}`: printable ASCII as it stands, a backslash
 // doubled (and, with `quotes`, a '"' after a backslash, for text shown in

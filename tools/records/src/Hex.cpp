@@ -10,7 +10,8 @@ namespace tavrel::records {
 
 const char kHexForms[] =
     "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), "
-    "hexdump -C, od -Ax -tx1, od -An -tx1 -v, each dump line also after a log's prefix";
+    "hexdump -C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's "
+    "prefix";
 
 namespace {
 
@@ -148,16 +149,26 @@ DumpLine canonicalLine(std::string_view s) {
     return line;
 }
 
-// "000010 0a 00 ...", or the address alone: od -Ax -tx1.
+// "000010 0a 00 ...", or the address alone: od -Ax -tx1, and with -tx1z
+// the character column "  >....<" after the bytes. od writes at least six
+// digits of address.
 DumpLine odLine(std::string_view s) {
     DumpLine line;
     s = trim(s);
     const size_t n = digitRun(s, 0);
-    if (n == 0 || n > 16 || (n < s.size() && s[n] != ' ')) return line;
+    if (n < 6 || n > 16 || (n < s.size() && s[n] != ' ')) return line;
     line.address = valueOf(s.substr(0, n));
     line.status = Status::End;
     for (size_t i = n; i < s.size();) {
         while (i < s.size() && isBlank(s[i])) ++i;
+        if (s[i] == '>' && line.status == Status::Bytes) {
+            // Taken from the line's end: the column may hold '<' and blanks.
+            const std::string_view column = s.substr(i);
+            if (column.size() < 2 || column.back() != '<' ||
+                !columnMatches(column.substr(1, column.size() - 2), line.bytes))
+                return bad(2, kColumnMismatch);
+            return line;
+        }
         const size_t d = digitRun(s, i);
         if (d == 0) return bad(1, notAHexDigit(s[i]));
         if (d == 1) return bad(1, "a lone hex digit");
@@ -190,8 +201,6 @@ DumpLine findDumpLine(HexLines::Form form, std::string_view s) {
         DumpLine line = dumpLine(form, s.substr(at));
         if (line.status == Status::Bytes || line.status == Status::End) return line;
         if (line.status == Status::Bad && line.stage >= worst.stage) worst = std::move(line);
-        // od's lines carry no prefix: its address is the line's first word.
-        if (form == HexLines::Form::Od) break;
     }
     return worst;
 }
@@ -243,6 +252,18 @@ bool HexLines::firstLine(std::string_view line, size_t number, std::string* erro
         mForm = Form::Od;
         mNext = od.address;
         return true;
+    }
+    // od's line after a log's prefix.
+    if (!onlyDigitsAndBlanks(t)) {
+        const DumpLine prefixed = findDumpLine(Form::Od, line);
+        if (prefixed.status == Status::Bytes) {
+            mForm = Form::Od;
+            mNext = prefixed.address;
+            return true;
+        }
+        // Bytes with a column that does not show them.
+        if (prefixed.status == Status::Bad && prefixed.stage == 2 && worst.stage < 2)
+            worst = prefixed;
     }
     if (onlyDigitsAndBlanks(t)) {
         mForm = Form::Plain;
@@ -391,11 +412,14 @@ bool HexLines::addressed(std::string_view line, size_t number, uint64_t* repeat,
         return false;
     }
     DumpLine found = findDumpLine(mForm, line);
-    // "*", alone or after a log's prefix (a dump line may end in " *" too,
-    // and is taken as one first).
+    // "*", alone or after a log's prefix. A dump line may end in " *" too
+    // (a column showing '*'): a line read through to its column, whether
+    // the column agrees or not, is that line, never a repeat; a prefix's
+    // words may look like the start of one (logcat's "1234  5678").
     const std::string_view t = trim(line);
-    if (found.status != Status::Bytes && found.status != Status::End && !t.empty() &&
-        t.back() == '*' && (t.size() == 1 || (mForm != Form::Od && isBlank(t[t.size() - 2])))) {
+    if ((found.status == Status::NoAddress || (found.status == Status::Bad && found.stage < 2)) &&
+        !t.empty() &&
+        t.back() == '*' && (t.size() == 1 || isBlank(t[t.size() - 2]))) {
         if (mPattern.empty() || mRepeat) {
             *error = lineError(number, "'*' repeats no line");
             return false;

@@ -26,7 +26,9 @@ extern const char kHexForms[];
 //    -a and "*"), `hexdump -C`; each line may carry a prefix before its
 //    address, as a log writes (date, time, ids, level, tag). The column must
 //    show the line's bytes, which refuses dumps of words (`xxd -e`);
-//  - `od -Ax -tx1` (addresses, single bytes, "*" or -v);
+//  - `od -Ax -tx1` (addresses, single bytes, "*" or -v), also with the
+//    character column of -tx1z, checked as the others are, and after a
+//    log's prefix;
 //  - `xxd -i`, a C array of 0x.. bytes, with its length line checked;
 //  - plain hex: `xxd -p`, `od -An -tx1 -v`, digits in pairs or one run a line.
 // Anything else is refused with kHexForms, as are groups of digits wider

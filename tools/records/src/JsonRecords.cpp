@@ -115,13 +115,15 @@ class Input {
         while (mAt + ahead >= mSize) {
             if (mFailed) return kFailed;
             if (mEnded) return kEnd;
-            // Keeps what is not read yet (at most `ahead` characters).
+            // Keeps what is not read yet (at most `ahead` characters), and
+            // the last character taken, for lastTaken() and untake().
             advanceTo(mAt);
-            std::copy(mBuffer + mAt, mBuffer + mSize, mBuffer);
-            mRead0 += mAt;
-            mSize -= mAt;
-            mAt = 0;
-            mScanned = 0;
+            const size_t kept = mAt > 0 ? 1 : 0;
+            std::copy(mBuffer + mAt - kept, mBuffer + mSize, mBuffer);
+            mRead0 += mAt - kept;
+            mSize -= mAt - kept;
+            mAt = kept;
+            mScanned = kept;
             const std::ptrdiff_t n = mRead(mBuffer + mSize, sizeof(mBuffer) - mSize, mError);
             if (n < 0) mFailed = true;
             if (n == 0) mEnded = true;
@@ -167,6 +169,25 @@ class CharIterator {
 
     Input* mInput;
 };
+
+// nlohmann's message with what it quotes of the input ("last read: '…'",
+// raw bytes) escaped as every message of the tool escapes them.
+std::string parserMessage(std::string what) {
+    const std::string lastRead = "last read: '";
+    const size_t at = what.find(lastRead);
+    size_t end = std::string::npos;
+    if (at != std::string::npos) {
+        // "last read: '…'; expected …", or the quote at the message's end.
+        end = what.find("'; expected ", at + lastRead.size());
+        if (end == std::string::npos && what.back() == '\'') end = what.size() - 1;
+    }
+    if (end != std::string::npos && end >= at + lastRead.size())
+        what = what.substr(0, at) + "last read: " +
+               escaped(std::string_view(what).substr(at + lastRead.size(),
+                                                     end - at - lastRead.size())) +
+               what.substr(end + 1);
+    return printableLine(what);
+}
 
 bool isSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -352,6 +373,11 @@ class Records {
                 mIn.take();
                 return fail(mIn.position(), "more JSON after the list of records");
             }
+            if (mForm == Form::Start && !mMarkSeen) {
+                mMarkSeen = true;
+                if (!byteOrderMark()) return kFailed;
+                continue;
+            }
             if (mForm == Form::Start && c == '[') {
                 mIn.take();
                 mForm = Form::List;
@@ -368,6 +394,26 @@ class Records {
     Next fail(const Position& at, const std::string& what) {
         *mError = "bad JSON: " + at.text() + ": " + what;
         return kFailed;
+    }
+
+    // At the input's start: a UTF-8 byte-order mark is passed over, as jq
+    // does; a UTF-16 or UTF-32 one is refused by name, as its text would
+    // read as NUL bytes.
+    bool byteOrderMark() {
+        if (mIn.peek() == 0xEF && mIn.peek(1) == 0xBB && mIn.peek(2) == 0xBF) {
+            for (int i = 0; i < 3; ++i) mIn.take();
+            return true;
+        }
+        const bool utf16 = (mIn.peek() == 0xFF && mIn.peek(1) == 0xFE) ||
+                           (mIn.peek() == 0xFE && mIn.peek(1) == 0xFF);
+        const bool utf32 =
+            mIn.peek() == 0 && mIn.peek(1) == 0 && mIn.peek(2) == 0xFE && mIn.peek(3) == 0xFF;
+        if (!utf16 && !utf32) return true;
+        mIn.take();
+        fail(mIn.position(), std::string("a UTF-") + (utf16 ? "16" : "32") +
+                                 " byte-order mark: JSON is read as UTF-8 (iconv -f UTF-" +
+                                 (utf16 ? "16" : "32") + " -t UTF-8 converts it)");
+        return false;
     }
 
     // Skips white space and comments between values.
@@ -409,6 +455,12 @@ class Records {
     // One value, through nlohmann's parser; a list entry up to the ',' or
     // ']' that ends it, which is taken.
     Next value(JsonTape* json, std::string* field, bool entry) {
+        // The parser would pass over it, which only the input's start may hold.
+        if (mIn.peek() == 0xEF && mIn.peek(1) == 0xBB && mIn.peek(2) == 0xBF) {
+            mIn.take();
+            return fail(mIn.position(),
+                        "a UTF-8 byte-order mark, which only the input's start may hold");
+        }
         Position first = mIn.position();
         first.advance(static_cast<char>(mIn.peek()));
         mIn.mark(kMaxRecordText);
@@ -431,18 +483,24 @@ class Records {
             if (builder.tooDeep())
                 return fail(builder.deepAt(), "nested deeper than " + std::to_string(kMaxDepth) +
                                                   " levels, more than any record needs");
+            // The parser takes a NUL byte for the end of the text.
+            if (taken > 0 && mIn.lastTaken() == '\0')
+                return fail(mIn.position(),
+                            "a NUL byte, which JSON text does not hold (binary "
+                            "input, or UTF-16 or UTF-32 text?)");
             std::string what = builder.errorWhat();
             if (builder.errorId() != 101) {  // a number too large
                 if (const size_t close = what.find("] "); close != std::string::npos)
                     what.erase(0, close + 2);
-                *mError = "bad JSON: " + what;
+                *mError = "bad JSON: " + parserMessage(what);
                 return kFailed;
             }
             if (const size_t column = what.find("column "); column != std::string::npos)
                 what.erase(0, what.find(": ", column) + 2);
             // The parser's count runs one ahead at the end of the input, or
             // one behind when it has read a character it then gave back.
-            return fail(builder.errorAt() + 1 == taken ? mIn.previous() : mIn.position(), what);
+            return fail(builder.errorAt() + 1 == taken ? mIn.previous() : mIn.position(),
+                        parserMessage(what));
         }
         const JsonTape::Type root = json->nodes()[0].type;
         const bool number = root == JsonTape::Type::Integer || root == JsonTape::Type::Unsigned ||
@@ -469,6 +527,7 @@ class Records {
     Input& mIn;
     std::string* mError;
     Form mForm = Form::Start;
+    bool mMarkSeen = false;  // the input's first bytes looked at for a byte-order mark
     bool mEntryDue = false;  // a ',' was read: a list entry must follow
     size_t mRecords = 0;
 };

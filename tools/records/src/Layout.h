@@ -17,5 +17,8 @@ namespace tavrel::records {
 // null for all seven.
 std::string layoutText(const RecordType* only);
 Json layoutJson(const RecordType* only);
+// A Kaitai Struct description (.ksy) of the same tables: with `only`, of a
+// file of its records one after another.
+std::string layoutKsy(const RecordType* only);
 
 }  // namespace tavrel::records

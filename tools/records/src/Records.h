@@ -25,6 +25,16 @@ namespace tavrel::records {
 // outside the arm the record's type selects, are shown only when not zero.
 std::string decodeText(const Table& table, const uint8_t* record);
 
+// Every byte of the record once, in record order, as a hex viewer marks
+// fields: a line a field (a list's entry, a run of three or more equal
+// ones, the entries past its count, and a union's bytes after its arm, each
+// as one), with its offset, its bytes in hex
+// (16 a line, a line the same as the one above it left out as hexdump does),
+// its path and its value as decodeText shows it. Lines holding bytes a
+// check finding covers start with '!'; `colored` adds terminal colours by
+// kind, those bytes on red.
+std::string decodeHex(const Table& table, const uint8_t* record, bool colored);
+
 // Every byte of the record, in the shape encodeJson reads: numbers as
 // numbers (64-bit ones beyond 2^53, which a double cannot hold, as "0x…"
 // strings of their bits), text as the string its bytes spell when they are

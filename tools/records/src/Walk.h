@@ -63,6 +63,12 @@ std::string quoted(const uint8_t* p, size_t size);
 
 size_t withoutTrailingZeros(const uint8_t* p, size_t size);
 
+// The keys beside a field of decode's JSON, after the field's name: the
+// bytes of a text that are not UTF-8 (NAME_bytes), a name's bytes after its
+// zero and a list's entries past its count (NAME_after).
+inline constexpr const char* kBytesSuffix = "_bytes";
+inline constexpr const char* kAfterSuffix = "_after";
+
 // The key, and the line, of a UUID record's text beside its fields.
 inline constexpr const char* kUuidKey = "uuid";
 

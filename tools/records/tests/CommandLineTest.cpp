@@ -7,6 +7,7 @@
 
 #include <tavrel/audio/TavrelAudioUtilVersion.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +124,50 @@ TEST(CommandLine, EncodeWritesNoBinaryToATerminal) {
     EXPECT_NE(text.out.find("mode"), std::string::npos);
 }
 
+const std::string kTryHelp = "Try 'tavrel-audio-records --help'.\n";
+
+// A usage error ends with the hint of --help; a fault of an input or an
+// output does not.
+TEST(CommandLine, UsageErrorsEndWithTheHelpHint) {
+    const std::string sample = projectPath("examples/sample-ports.bin");
+    const std::vector<std::vector<std::string>> usage = {
+        {},
+        {"show"},
+        {"decode"},
+        {"decode", "-t", "port", "--verbose"},
+        {"decode", "-t", "port", "-f", "ksy"},
+        {"decode", "-t", "port", "--color=sometimes"},
+        {"decode", "-t", "port", "-f", "hex", "--interface"},
+        {"decode", "-t", "port", "-", "-"},
+        {"check", "-t", "port", "-", sample, "-"},
+        {"check", "-t", "port", "-f", "hex"},
+        {"layout", "-f", "jsonl"},
+        {"diff", "-t", "port", sample},
+        {"encode", "-t", "port", "--hex"},
+    };
+    for (const auto& args : usage) {
+        const Result r = runTool(args);
+        EXPECT_EQ(r.status, 2);
+        ASSERT_GE(r.err.size(), kTryHelp.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - kTryHelp.size()), kTryHelp) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"decode", "-t", "port", projectPath("examples/no-such-file.bin")},
+             {"decode", "-t", "gain-config", sample}}) {
+        const Result r = runTool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.find("Try "), std::string::npos) << r.err;
+    }
+    // Each command's own inputs in the message about standard input.
+    EXPECT_NE(runTool({"decode", "-t", "port", "-", "-"}).err.find("decode: standard input (-) "
+                                                                   "can be only one of its FILEs"),
+              std::string::npos);
+    EXPECT_NE(runTool({"diff", "-t", "port", "-", "-"}).err.find("diff: standard input can be "
+                                                                 "only one of the two files"),
+              std::string::npos);
+}
+
 TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
     const std::string sample = projectPath("examples/sample-ports.bin");
     const std::string missing = projectPath("examples/no-such-file.bin");
@@ -137,7 +182,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         std::string error;
         std::string out = {};
     } cases[] = {
-        {{}, "", "no command (decode, check, encode, diff or layout); see --help"},
+        {{}, "", "no command (decode, check, encode, diff or layout)"},
         {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode, diff or layout)"},
         {{"decode"},
          "",
@@ -187,7 +232,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "",
          "check: option --interface does not apply"},
         {{"encode", "--type", "port", "--hex"}, "", "encode: option --hex does not apply"},
-        {{"check", "--type", "port", sample, sample}, "", "check: takes at most one file"},
+        {{"encode", "--type", "port", sample, sample}, "", "encode: takes at most one file"},
         {{"diff", "--type", "port", sample}, "", "diff: needs two files"},
         {{"diff", "--type", "port", "-", "-"},
          "",
@@ -227,7 +272,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "\x1b[31mred\xff",
          "standard input: bad hex: line 1: not a hex dump this reads exactly; it reads plain hex "
          "(byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump "
-         "-C, od -Ax -tx1, od -An -tx1 -v, each dump line also after a log's prefix"},
+         "-C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's prefix"},
         {{"decode", "--type", "uuid", "--hex"},
          "00\n\x1b\xff",
          "standard input: bad hex: line 2: \"\\u001b\" is not a hex digit"},
@@ -417,13 +462,69 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "uuid"},
          "{\"uuid\": 5}",
          "standard input: record 0, uuid: 5 is not a UUID (8-4-4-4-12 hex digits)"},
+        // What the JSON parser quotes of the input is escaped too; NUL bytes
+        // and UTF-16 or UTF-32 text are named.
+        {{"encode", "--type", "port"}, "{\"id\": 1\xff}",
+         "standard input: bad JSON: line 1, column 9: syntax error while parsing object - invalid "
+         "literal; last read: \"1\\xff\"; expected '}'"},
+        {{"encode", "--type", "port"}, "[{}, \x80]",
+         "standard input: bad JSON: line 1, column 6: syntax error while parsing value - invalid "
+         "literal; last read: \"\\x80\"",
+         kOnePort},
+        {{"encode", "--type", "port"}, "{\"id\": tru\xc3\xa9}",
+         "standard input: bad JSON: line 1, column 11: syntax error while parsing value - invalid "
+         "literal; last read: \"\\\"id\\\": tru\\xc3\""},
+        {{"encode", "--type", "port"}, "{\"id\": 1\x1b}",
+         "standard input: bad JSON: line 1, column 9: syntax error while parsing object - invalid "
+         "literal; last read: \"1<U+001B>\"; expected '}'"},
+        {{"encode", "--type", "port"}, std::string("{\"id\": 1,\0}", 10),
+         "standard input: bad JSON: line 1, column 10: a NUL byte, which JSON text does not hold "
+         "(binary input, or UTF-16 or UTF-32 text?)"},
+        {{"encode", "--type", "port"}, std::string("{\"name\": \"a\0\"}", 14),
+         "standard input: bad JSON: line 1, column 12: a NUL byte, which JSON text does not hold "
+         "(binary input, or UTF-16 or UTF-32 text?)"},
+        {{"encode", "--type", "port"}, std::string("\xff\xfe{\0}\0", 6),
+         "standard input: bad JSON: line 1, column 1: a UTF-16 byte-order mark: JSON is read as "
+         "UTF-8 (iconv -f UTF-16 -t UTF-8 converts it)"},
+        {{"encode", "--type", "port"}, "\xfe\xff\0{\0}",
+         "standard input: bad JSON: line 1, column 1: a UTF-16 byte-order mark: JSON is read as "
+         "UTF-8 (iconv -f UTF-16 -t UTF-8 converts it)"},
+        {{"encode", "--type", "port"}, std::string("\0\0\xfe\xff\0\0\0{", 8),
+         "standard input: bad JSON: line 1, column 1: a UTF-32 byte-order mark: JSON is read as "
+         "UTF-8 (iconv -f UTF-32 -t UTF-8 converts it)"},
+        // A UTF-8 mark is passed over at the start only.
+        {{"encode", "--type", "port"}, "{}\n\xef\xbb\xbf {}",
+         "standard input: bad JSON: line 2, column 1: a UTF-8 byte-order mark, which only the "
+         "input's start may hold",
+         kOnePort},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args, c.input);
         EXPECT_EQ(r.status, 2) << c.error;
         EXPECT_EQ(r.out, c.out) << c.error;
-        EXPECT_EQ(r.err, "tavrel-audio-records: " + c.error + "\n");
+        // One line of printable ASCII, whatever the input held; a command
+        // line the tool does not take, then the hint of --help.
+        const std::string first = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_EQ(first, "tavrel-audio-records: " + c.error + "\n");
+        const std::string rest = r.err.substr(first.size());
+        EXPECT_TRUE(rest.empty() || rest == kTryHelp) << rest;
+        for (size_t i = 0; i + 1 < first.size(); ++i)
+            EXPECT_TRUE(r.err[i] >= 0x20 && r.err[i] < 0x7F) << "byte " << i << " of " << r.err;
     }
+}
+
+// A UTF-8 byte-order mark before the JSON is passed over, as jq does.
+TEST(CommandLine, EncodeSkipsAUtf8ByteOrderMark) {
+    const std::string bom = "\xef\xbb\xbf";
+    for (const std::string json : {"{\"id\": 7}", "[{\"id\": 7}, {}]", "{\"id\": 7}\n{}\n"}) {
+        const Result plain = runTool({"encode", "-t", "port"}, json);
+        const Result marked = runTool({"encode", "-t", "port"}, bom + json);
+        EXPECT_EQ(marked.status, 0) << marked.err;
+        EXPECT_FALSE(plain.out.empty());
+        EXPECT_TRUE(marked.out == plain.out) << json;
+    }
+    const Result onlyMark = runTool({"encode", "-t", "port"}, bom);
+    EXPECT_EQ(onlyMark.err, "tavrel-audio-records: standard input: holds no record\n");
 }
 
 }  // namespace

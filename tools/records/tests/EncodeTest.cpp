@@ -84,6 +84,46 @@ TEST(Encode, ReadsAUuidAsItsText) {
               "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
 }
 
+// What is not exactly a UUID's text, a hex value or {"bytes"}'s escaped
+// bytes is refused; either case of the hex prefix is a hex value.
+TEST(Encode, TakesEachFormExactly) {
+    const std::string uuid = "6ba7b810-9dad-11d1-80b4-00c04fd430c8";
+    const struct {
+        const char* type;
+        std::string json;
+        std::string error;  // empty when accepted
+    } cases[] = {
+        {"uuid", "\"" + uuid + "\"", ""},
+        {"uuid", "\"" + uuid + "x\"", "record 0: \"" + uuid + "x\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "\"" + uuid + "0\"", "record 0: \"" + uuid + "0\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "\"" + uuid + "-\"", "record 0: \"" + uuid + "-\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "{\"uuid\": \"" + uuid + " \"}",
+         "record 0, uuid: \"" + uuid + " \" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"port", R"({"role": "0X2"})", ""},
+        {"port", R"({"role": "0x2", "config": {"role": "0X1"}})", ""},
+        {"port", R"({"role": "0X"})", "record 0, role: \"0X\" is not a 32-bit hex value"},
+        {"port", R"({"name": {"bytes": "a\\x7f"}})", ""},
+        {"port", "{\"name\": {\"bytes\": \"a\x7f\"}}",
+         "record 0, name.bytes: holds a character other than printable ASCII (write it \\xHH)"},
+        {"port", R"({"name": {"bytes": "a\u007f"}})",
+         "record 0, name.bytes: holds a character other than printable ASCII (write it \\xHH)"},
+        {"port", R"({"name": {"bytes": "a\u001f"}})",
+         "record 0, name.bytes: holds a character other than printable ASCII (write it \\xHH)"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool({"encode", "-t", c.type}, c.json);
+        if (c.error.empty()) {
+            EXPECT_EQ(r.status, 0) << c.json << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.status, 2) << c.json;
+            EXPECT_EQ(r.err, "tavrel-audio-records: standard input: " + c.error + "\n");
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_EQ(encoded<audio_port>("port", R"({"role": "0X2"})").role, 2u);
+    EXPECT_EQ(encoded<audio_port>("port", R"({"name": {"bytes": "a\\x7f"}})").name[1], '\x7f');
+}
+
 TEST(Encode, AcceptsTheEdgesOfEachWidth) {
     const auto o = encoded<audio_offload_info_t>(
         "offload",
@@ -106,26 +146,29 @@ TEST(Encode, ANameMayFillItsField) {
     EXPECT_EQ(std::memcmp(full.name, name.data(), 128), 0) << "check reports it";
 }
 
-// Text that is UTF-8 travels as that text; any other bytes as
-// {"bytes": "..."} with each byte outside printable ASCII as \xHH. Either
-// way decode then encode gives the bytes back, and the text form shows them
-// in quotes.
+// A name is always a string, its text; where its bytes are not UTF-8 (each
+// such byte U+FFFD in the string) name_bytes holds them with each byte
+// outside printable ASCII as \xHH, as the older {"bytes": "..."} did, which
+// still encodes. Either way decode then encode gives the bytes back, and the
+// text form shows them in quotes.
 TEST(Encode, TextIsUtf8OrItsEscapedBytes) {
     const struct {
         std::string bytes;  // of the name, before its zero
-        std::string json;   // its value in decode --format json
+        std::string json;   // its value in decode --format json: always a string
+        std::string escaped;  // name_bytes beside it, where they are not UTF-8
         std::string text;   // as decode shows it
     } cases[] = {
-        {"K\xC3\xBC" "che", "\"K\\u00fcche\"", "\"K\\u00fcche\""},
-        {"\xF0\x9F\x8E\xB5 a\\b\"", "\"\\ud83c\\udfb5 a\\\\b\\\"\"",
+        {"K\xC3\xBC" "che", "\"K\\u00fcche\"", "", "\"K\\u00fcche\""},
+        {"\xF0\x9F\x8E\xB5 a\\b\"", "\"\\ud83c\\udfb5 a\\\\b\\\"\"", "",
          "\"\\ud83c\\udfb5 a\\\\b\\\"\""},
-        {"K\xFC" "che", R"({"bytes":"K\\xfcche"})", R"("K\xfcche")"},
-        {"a\\b\"\xFF", R"({"bytes":"a\\\\b\"\\xff"})", R"("a\\b\"\xff")"},
-        {"\xC0\x80", R"({"bytes":"\\xc0\\x80"})", R"("\xc0\x80")"},          // overlong
-        {"\xED\xA0\x80", R"({"bytes":"\\xed\\xa0\\x80"})", R"("\xed\xa0\x80")"},  // surrogate
-        {"\xF4\x90\x80\x80", R"({"bytes":"\\xf4\\x90\\x80\\x80"})",
-         R"("\xf4\x90\x80\x80")"},                                               // above U+10FFFF
-        {"ok\xE2\x82", R"({"bytes":"ok\\xe2\\x82"})", R"("ok\xe2\x82")"},       // cut short
+        {"K\xFC" "che", R"("K\ufffdche")", R"(K\xfcche)", R"("K\xfcche")"},
+        {"a\\b\"\xFF", R"("a\\b\"\ufffd")", R"(a\\b"\xff)", R"("a\\b\"\xff")"},
+        {"\xC0\x80", R"("\ufffd\ufffd")", R"(\xc0\x80)", R"("\xc0\x80")"},  // overlong
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")", R"(\xed\xa0\x80)",
+         R"("\xed\xa0\x80")"},  // surrogate
+        {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")", R"(\xf4\x90\x80\x80)",
+         R"("\xf4\x90\x80\x80")"},  // above U+10FFFF
+        {"ok\xE2\x82", R"("ok\ufffd")", R"(ok\xe2\x82)", R"("ok\xe2\x82")"},  // cut short
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -134,8 +177,15 @@ TEST(Encode, TextIsUtf8OrItsEscapedBytes) {
         const std::string raw = bytesOf(port);
         const Result json = runTool({"decode", "--type", "port", "--format", "json"}, raw);
         ASSERT_EQ(json.status, 0) << json.err;
-        EXPECT_EQ(Json::parse(json.out)[0]["name"].dump(-1, ' ', true), c.json);
+        const Json record = Json::parse(json.out)[0];
+        EXPECT_EQ(record["name"].dump(-1, ' ', true), c.json);
+        EXPECT_EQ(record.value("name_bytes", ""), c.escaped);
         EXPECT_EQ(encode("port", json.out), raw);
+        // The older form, {"bytes": ...} in the name's place, still encodes.
+        if (!c.escaped.empty()) {
+            const Json older = {{"name", {{"bytes", c.escaped}}}};
+            EXPECT_EQ(encode("port", older.dump()), raw);
+        }
         const Result text = runTool({"decode", "--type", "port"}, raw);
         EXPECT_NE(text.out.find("  name" + std::string(28, ' ') + c.text + "\n"),
                   std::string::npos)
@@ -265,6 +315,83 @@ TEST(Encode, StopsReadingARecordWithNoEnd) {
               "input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of JSON, "
               "more than any record needs");
     EXPECT_LT(fed, size_t{2} << 20);
+}
+
+}  // namespace
+}  // namespace tavrel::records::testing
+
+namespace tavrel::records::testing {
+namespace {
+
+// decode's JSON keeps each value's type and length whatever the bytes hold:
+// the sample's third port, left in reused memory, selects by its name and
+// has its count's entries, the rest beside them.
+TEST(JsonKeys, NamesAndListsSelectWhatTheRestLiesBeside) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const Result r = runTool({"decode", "-t", "port", "-f", "json"}, sample);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json ports = Json::parse(r.out);
+    const Json& third = ports[2];
+    EXPECT_EQ(third["name"], "deep buffer");
+    EXPECT_EQ(third["name_after"], std::string(2 * 116, 'e'));
+    EXPECT_FALSE(third.contains("name_bytes"));
+    for (const char* list : {"rates", "masks", "formats", "gains"}) {
+        SCOPED_TRACE(list);
+        const std::string count = std::string(list, std::strlen(list) - 1) + "_count";
+        EXPECT_EQ(third[list].size(), third[count].get<size_t>());
+        ASSERT_TRUE(third.contains(std::string(list) + "_after"));
+    }
+    EXPECT_EQ(third["rates_after"].size(), 30u);
+    EXPECT_EQ(third["rates_after"][29], 0xEEEEEEEEu);
+    // The first two ports hold nothing beyond their values: no key beside.
+    for (size_t i = 0; i < 2; ++i)
+        for (const auto& item : ports[i].items()) {
+            const std::string& key = item.key();
+            for (const std::string suffix : {"_after", "_bytes"})
+                EXPECT_FALSE(key.size() > suffix.size() &&
+                             key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    << key << " beside a field of port " << i;
+        }
+    EXPECT_EQ(encode("port", r.out), sample);
+}
+
+// JSON written before these keys ({"bytes": …} in a name's place, lists
+// longer than their counts) still encodes to the same bytes.
+TEST(JsonKeys, TheOlderFormStillEncodes) {
+    EXPECT_EQ(encode("port", readFile(testsPath("records/sample-ports.older.json"))),
+              readFile(projectPath("examples/sample-ports.bin")));
+}
+
+TEST(JsonKeys, EncodePutsTheKeysBesideBackAndRefusesWhatDisagrees) {
+    const auto port = encoded<audio_port>(
+        "port", R"({"name": "ab", "name_after": "0102", "rate_count": 1, "rates": [7],
+                   "rates_after": [0, 9], "gain_count": 0, "gains_after": [{"low": -1}]})");
+    EXPECT_EQ(std::string(port.name, 6), std::string("ab\0\x01\x02\0", 6));
+    EXPECT_EQ(port.rates[0], 7u);
+    EXPECT_EQ(port.rates[1], 0u);
+    EXPECT_EQ(port.rates[2], 9u);
+    EXPECT_EQ(port.gains[0].low, -1);
+    const auto raw = encoded<audio_port>("port", R"({"name": "\ufffdk", "name_bytes": "\\xffk"})");
+    EXPECT_EQ(std::string(raw.name, 3), std::string("\xffk\0", 3));
+
+    const struct {
+        const char* json;
+        const char* error;
+    } refused[] = {
+        {R"({"name": "x", "name_bytes": "\\xffk"})",
+         "record 0, name: is not the text of name_bytes"},
+        {R"({"rate_count": 1, "rates": [1, 2], "rates_after": [3]})",
+         "record 0, rates: has 2 entries, more than rate_count 1, beside rates_after"},
+        {R"({"rate_count": 31, "rates_after": [1, 2]})",
+         "record 0, rates_after: has 2 entries, more than the 1 past rate_count"},
+        {R"({"name_bytes": 5})", "record 0, name_bytes: is not a string"},
+        {R"({"id_after": [1]})", "record 0, id_after: is not a field of audio_port"},
+    };
+    for (const auto& c : refused) {
+        const Result r = runTool({"encode", "-t", "port"}, c.json);
+        EXPECT_EQ(r.status, 2) << c.json;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 // TAVREL_RECORDS_UPDATE_GOLDEN=1 set, and review their diff.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -77,10 +79,9 @@ TEST(Golden, RecordsPickedOutOfALargerInputOrAHexDump) {
     ASSERT_NE(to, std::string::npos);
     EXPECT_EQ(second.out, "audio_port 0 " + golden.substr(from, to - from));
 
-    // The decode --hex fuzz seed is `hexdump -C` of the sample's first port.
-    const Result dump = runTool(
-        {"decode", "--type", "port", "--hex"},
-        readFile(projectPath("tools/records/fuzz/corpus/decode_hex/port-hexdump")));
+    // `hexdump -C` of the sample's first port.
+    const Result dump = runTool({"decode", "--type", "port", "--hex"},
+                                readFile(testsPath("golden/sample-port-0.hexdump")));
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.out, golden.substr(0, golden.find("\naudio_port 1 ")));
 }
@@ -117,6 +118,62 @@ TEST(Golden, SeveralFilesNumberedAcrossThem) {
         }
         EXPECT_EQ(got, both) << format;
     }
+}
+
+// A file that cannot be opened or read is reported when it is reached and
+// its neighbours are still read, numbered on from the records read before
+// it; the status at the end is 2. check numbers findings the same way.
+TEST(Golden, AFileThatCannotBeReadIsSkippedAndTheRestRead) {
+    const std::string path = projectPath("examples/sample-ports.bin");
+    const std::string sample = readFile(path);
+    const std::string dir = ::testing::TempDir() + "records-skip";
+    std::filesystem::create_directories(dir);
+    const std::string missing = dir + "/missing.bin", folder = dir;
+    // A dump of the first port, and a line after its end.
+    const std::string cut = dir + "/cut.hex";
+    writeFile(cut, readFile(testsPath("golden/sample-port-0.hexdump")) + "no hex here\n");
+    const std::string first = sample.substr(0, 1304);
+    const std::string cannotOpen = "tavrel-audio-records: cannot open '" + missing +
+                                   "': " + std::strerror(ENOENT) + "\n";
+    const std::string cannotRead = "tavrel-audio-records: cannot read '" + folder +
+                                   "': " + std::strerror(EISDIR) + "\n";
+    const struct {
+        std::vector<std::string> files;
+        std::string records;  // the bytes decode gives, across the files
+        std::string err;
+    } cases[] = {
+        {{path, missing, path}, sample + sample, cannotOpen},
+        {{missing, path}, sample, cannotOpen},
+        {{path, folder, missing, path}, sample + sample, cannotRead + cannotOpen},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string>& files = c.files;
+        for (const char* format : {"jsonl", "json"}) {
+            std::vector<std::string> args = {"decode", "-t", "port", "-f", format};
+            args.insert(args.end(), files.begin(), files.end());
+            const Result r = runTool(args);
+            EXPECT_EQ(r.status, 2) << files.size();
+            EXPECT_EQ(r.err, c.err);
+            const Result wanted = runTool({"decode", "-t", "port", "-f", format}, c.records);
+            EXPECT_EQ(r.out, wanted.out) << format << " of " << files.size() << " files";
+        }
+        std::vector<std::string> args = {"check", "-t", "port"};
+        args.insert(args.end(), files.begin(), files.end());
+        const Result r = runTool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, runTool({"check", "-t", "port"}, c.records).out);
+    }
+    // A fault part way through a file: the records before it count.
+    writeFile(dir + "/ports.hex", readFile(testsPath("golden/sample-port-0.hexdump")));
+    const Result r = runTool({"decode", "-t", "port", "--hex", "-f", "jsonl", cut, dir + "/ports.hex"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tavrel-audio-records: '" + cut + "': bad hex: line 33: data after the line that ends the dump\n");
+    EXPECT_EQ(r.out, runTool({"decode", "-t", "port", "-f", "jsonl"}, first + first).out);
+    const Result text = runTool({"decode", "-t", "port", "--hex", cut, dir + "/ports.hex"});
+    EXPECT_NE(text.out.find("audio_port 1 ('" + dir + "/ports.hex' bytes 0..1303)"), std::string::npos)
+        << text.out.substr(0, 200);
+    std::filesystem::remove_all(dir);
 }
 
 // decode then encode through the command line, for every file of a corpus.

@@ -161,6 +161,18 @@ TEST(Hex, ReadsEachDumpFormToTheSameBytes) {
          "[    14.123456] dead: *\n"
          "[    21.123456] dead: 00000040  61 62 63 64 65 66 67 68                           |abcdefgh|\n"
          "[    28.123456] dead: 00000048\n"},
+        {"od -Ax -tx1z, its column holding '<', '>' and blanks",
+         "000000 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f  >................<\n"
+         "000010 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  >................<\n"
+         "*\n"
+         "000040 61 62 63 64 65 66 67 68  >abcdefgh<\n"
+         "000048\n"},
+        {"od -Ax -tx1 in a log",
+         "01-02 13:36:25.123  1234  5678 D audio: 000000 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n"
+         "01-02 13:36:25.123  1234  5678 D audio: 000010 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+         "01-02 13:36:25.123  1234  5678 D audio: *\n"
+         "01-02 13:36:25.124  1234  5678 D audio: 000040 61 62 63 64 65 66 67 68\n"
+         "01-02 13:36:25.124  1234  5678 D audio: 000048\n"},
         {"plain, in pairs and runs, CRLF",
          "\r\n  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n"
          "0000000000000000000000000000000000000000000000000000000000000000\r\n"
@@ -195,7 +207,7 @@ TEST(Hex, ADumpThatStartsLaterIsReadFromItsFirstAddress) {
     }
 }
 
-const std::string kForms = "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump -C, od -Ax -tx1, od -An -tx1 -v, each dump line also after a log's prefix";
+const std::string kForms = "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump -C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's prefix";
 
 TEST(Hex, RefusesWhatItCannotReadExactly) {
     const struct {
@@ -270,6 +282,24 @@ TEST(Hex, RefusesWhatItCannotReadExactly) {
          "bad hex: line 2: \"\\u001b\" is not a hex digit"},
         {"a byte that is not UTF-8, escaped", "0a\n\xff\n",
          "bad hex: line 2: \"\\xff\" is not a hex digit"},
+        {"xxd run into a log's prefix, mid-word",
+         "log:00000000: 0001 0203 0405 0607 0809 0a0b 0c0d 0e0f  ................\n",
+         "bad hex: line 1: not a hex dump this reads exactly; it " + kForms},
+        {"xxd after a prefix, then a line run into it",
+         "log: 00000000: 0001 0203  ....\n"
+         "log:00000004: 0405 0607  ....\n",
+         "bad hex: line 2: no offset where the dump's lines start with one"},
+        {"od run into a log's prefix, mid-word",
+         "log: 000000 0a 00 00 00\nlog:000004 0a 00 00 00\nlog: 000008\n",
+         "bad hex: line 2: no offset where the dump's lines start with one"},
+        {"xxd -c1, a changed byte whose column shows '*'",
+         "log: 00000000: 30  0\nlog: 00000001: 29  *\nlog: 00000002: 30  0\n",
+         "bad hex: line 2: the character column does not show the bytes (words in another byte "
+         "order, as xxd -e writes, are not read)"},
+        {"od -tx1z, a column of other bytes",
+         "000000 61 62 63 64  >abce<\n000004\n",
+         "bad hex: line 1: the character column does not show the bytes (words in another byte "
+         "order, as xxd -e writes, are not read)"},
         {"a gap in the addresses",
          "12-21 05:09:25.000  1 2 D t: 00000518: 0a00  ..\n"
          "12-21 05:09:25.000  1 2 D t: 0000051c: 0a00  ..\n",

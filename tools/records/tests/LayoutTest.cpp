@@ -82,14 +82,15 @@ TEST(Layout, RefusesWhatItDoesNotPrint) {
         const char* error;
     } cases[] = {
         {{"layout", "file.bin"}, "layout: takes no file"},
-        {{"layout", "--format", "jsonl"}, "layout: prints text or json, not jsonl"},
+        {{"layout", "--format", "jsonl"}, "layout: prints text, json or ksy, not jsonl"},
         {{"layout", "--hex"}, "layout: option --hex does not apply"},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args);
         EXPECT_EQ(r.status, 2) << c.error;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("tavrel-audio-records: ") + c.error + "\n");
+        EXPECT_EQ(r.err, std::string("tavrel-audio-records: ") + c.error +
+                             "\nTry 'tavrel-audio-records --help'.\n");
     }
 }
 

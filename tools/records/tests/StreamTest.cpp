@@ -98,6 +98,39 @@ TEST(Stream, OffsetSeeksWhereTheInputCan) {
     EXPECT_EQ(short_.read(), 0u);
 }
 
+// Past the end of a regular file, raw or a dump of it: the file's own
+// size in the message, nothing written.
+TEST(Stream, OffsetPastTheEndOfAFileIsRefusedWithItsSize) {
+    const std::string dir = ::testing::TempDir();
+    const std::string raw = dir + "/records-offset.bin", dump = dir + "/records-offset.hex";
+    writeFile(raw, std::string(100, '\x07'));
+    std::string hex;
+    for (int i = 0; i < 100; ++i) hex += "07";
+    writeFile(dump, hex + "\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"decode", "-t", "uuid", "--offset", "200", raw},
+         "'" + raw + "': --offset 200 is past its end (100 bytes)"},
+        {{"decode", "-t", "uuid", "--offset", "101", raw},
+         "'" + raw + "': --offset 101 is past its end (100 bytes)"},
+        {{"check", "-t", "uuid", "--offset", "18446744073709551615", raw},
+         "'" + raw + "': --offset 18446744073709551615 is past its end (100 bytes)"},
+        {{"decode", "-t", "uuid", "--hex", "--offset", "200", dump},
+         "'" + dump + "': --offset 200 is past its end (100 bytes)"},
+        {{"decode", "-t", "uuid", "--offset", "100", raw}, "'" + raw + "': holds no audio_uuid_s record"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[4];
+        EXPECT_EQ(r.out, "") << c.args[4];
+        EXPECT_EQ(r.err, "tavrel-audio-records: " + c.error + "\n");
+    }
+    ::unlink(raw.c_str());
+    ::unlink(dump.c_str());
+}
+
 // The sample's second port, in dump forms that start at its address and
 // carry a log's prefix, decodes as the raw record does, numbered from the
 // first byte read.

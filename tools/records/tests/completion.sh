@@ -40,6 +40,18 @@ options_of() {
         sed -n 's/^  \(-[a-z]\), \(--[a-z]*\).*/\1\n\2/p; s/^      \(--[a-z]*\).*/\1/p' | sort -u
 }
 
+formats_of() {
+    local help is
+    help=$("${program[@]}" "$1" --help)
+    grep -q -- '--format' <<<"$help" || return 0
+    is=$(sed -n 's/.*FORMAT is \([a-z, ]*\) or \([a-z]*\)\..*/\1 \2/p' <<<"$help")
+    if [[ -n "$is" ]]; then
+        words <<<"$is"
+        return
+    fi
+    { echo "$formats"; sed -n 's/.*FORMAT may also be \([a-z]*\)\..*/\1/p' <<<"$help"; } | words
+}
+
 expect "first word" "$(complete_words "")" "$(printf '%s\n' $commands --help --version | sort)"
 expect "first word d" "$(complete_words d)" "$(printf '%s\n' $commands | grep '^d' | sort)"
 for command in $commands; do
@@ -50,7 +62,14 @@ for command in $commands; do
     want=$(options_of "$command")
     [[ -n "$want" ]] || { echo "$command --help lists no options" >&2; exit 1; }
     expect "$command -" "$(complete_words "$command" -)" "$want"
+    # The formats its help names: those of --format, unless its notes say
+    # "FORMAT is ..." or add "FORMAT may also be ...".
+    command_formats=$(formats_of "$command")
+    if [[ -n "$command_formats" ]]; then
+        expect "$command -f" "$(complete_words "$command" -f "")" "$command_formats"
+        expect "$command --format=" "$(complete_words "$command" --format=)" \
+            "$(sed 's/^/--format=/' <<<"$command_formats")"
+    fi
 done
-expect "decode -f" "$(complete_words decode -f "")" "$formats"
 expect "check --format j" "$(complete_words check --format j)" "$(grep '^j' <<<"$formats")"
 exit $fail

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: Apache-2.0
 """Reads raw legacy records through the JSON that `layout --format json`
-prints, and nothing else, into the shape `decode --format json` writes;
-exits 1 naming the first field where the two disagree.
+prints, and nothing else, into the shape `decode --format json` writes:
+the tables for where the bytes are, its decode_json for how each kind is
+written and what the keys beside a field are called. Exits 1 naming the
+first field where the two disagree.
 
 usage: layout_reader.py LAYOUT.json TYPE RECORDS.bin DECODED.json
 """
@@ -10,61 +12,78 @@ import json
 import struct
 import sys
 
-EXACT = 1 << 53  # beyond it, decode writes a number as the hex of its bits
-
-
 def integer(layout, field, data):
     order = "<" if layout["byte_order"] == "little" else ">"
     code = {1: "b", 2: "h", 4: "i", 8: "q"}[field["width"]]
     if not field["signed"]:
         code = code.upper()
     value = struct.unpack(order + code, data)[0]
-    if abs(value) > EXACT:
+    if abs(value) > layout["decode_json"]["integer"]["exact_up_to"]:
         return hex(value & ((1 << (8 * field["width"])) - 1))
     return value
 
 
-def text(data):
-    data = data.rstrip(b"\0")
+def text(layout, out, name, data):
+    """A text: its string, and where its bytes are not in its encoding the
+    bytes themselves, escaped, beside it."""
+    rules = layout["decode_json"]["text"]
+    out[name] = data.decode(rules["encoding"], errors="replace")
     try:
-        return data.decode("utf-8")
+        data.decode(rules["encoding"])
     except UnicodeDecodeError:
-        out = ""
+        escaped = ""
         for byte in data:
             if byte == 0x5C:
-                out += "\\\\"
+                escaped += "\\\\"
             elif 0x20 <= byte < 0x7F:
-                out += chr(byte)
+                escaped += chr(byte)
             else:
-                out += "\\x%02x" % byte
-        return {"bytes": out}
+                escaped += "\\x%02x" % byte
+        out[name + rules["bytes_key"]] = escaped
+
+
+def text_field(layout, out, field, data):
+    """A name ends at its first zero, the bytes after it (to the last
+    non-zero one) beside it in hex; chars run to their last non-zero byte."""
+    if field["kind"] == "chars":
+        text(layout, out, field["name"], data.rstrip(b"\0"))
+        return
+    end = data.find(b"\0")
+    if end < 0:
+        end = len(data)
+    text(layout, out, field["name"], data[:end])
+    after = data[end + 1:].rstrip(b"\0")
+    if any(after):
+        out[field["name"] + layout["decode_json"]["text"]["after_key"]] = after.hex()
 
 
 def value(layout, field, data):
-    if field["kind"] in ("name", "chars"):
-        return text(data)
     if field["kind"] == "record":
         return read(layout, field["record"], data)
     return integer(layout, field, data)
 
 
-def entries(layout, fields, field, data):
-    """The entries decode shows: those below the count, and beyond them any
-    up to the last that is not zero; without a count, up to the last
-    entry that is not zero."""
+def entries(layout, fields, field, data, out):
+    """The entries below the count, at most the capacity (all of them
+    without a count); those past it, up to the last that is not zero,
+    beside them."""
     width, capacity = field["width"], field["capacity"]
-    shown = 0
+    used = capacity
     if field["count"] is not None:
         counter = next(f for f in fields if f["name"] == field["count"])
-        used = integer(layout, counter, data[counter["offset"]:counter["offset"] + counter["width"]])
-        shown = min(used, capacity)
+        used = min(integer(layout, counter, data[counter["offset"]:counter["offset"] + counter["width"]]),
+                   capacity)
     start = field["offset"]
-    for i in range(capacity, shown, -1):
+    shown = used
+    for i in range(capacity, used, -1):
         if any(data[start + (i - 1) * width:start + i * width]):
             shown = i
             break
-    return [value(layout, field, data[start + i * width:start + (i + 1) * width])
-            for i in range(shown)]
+    entry = lambda i: value(layout, field, data[start + i * width:start + (i + 1) * width])
+    out[field["name"]] = [entry(i) for i in range(used)]
+    if shown > used:
+        out[field["name"] + layout["decode_json"]["list"]["after_key"]] = [
+            entry(i) for i in range(used, shown)]
 
 
 def read(layout, name, data):
@@ -82,14 +101,16 @@ def read(layout, name, data):
                     used = layout["tables"][arm["record"]]["size"]
                     ext[arm["name"]] = read(layout, arm["record"], data[start:start + used])
             if any(data[start + used:start + size]):
-                ext["unused"] = data[start + used:start + size].hex()
+                ext[layout["decode_json"]["union"]["unused_key"]] = data[start + used:start + size].hex()
             out[field["name"]] = ext
         elif field["kind"] == "padding":
             block = data[start:start + field["width"]]
             if any(block):
                 out[field["name"]] = block.hex()
+        elif field["kind"] in layout["decode_json"]["text"]["kinds"]:
+            text_field(layout, out, field, data[start:start + field["width"]])
         elif field["capacity"] > 1 or field["count"] is not None:
-            out[field["name"]] = entries(layout, fields, field, data)
+            entries(layout, fields, field, data, out)
         else:
             out[field["name"]] = value(layout, field, data[start:start + field["width"]])
     return out
