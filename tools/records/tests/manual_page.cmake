@@ -110,6 +110,9 @@ if(MAN)
     if(NOT _rc EQUAL 0 OR NOT _warnings STREQUAL "")
         string(APPEND _faults "man: status ${_rc}\n${_warnings}")
     endif()
+    # A list item ends at ';' and a '\' escapes the next separator: neither
+    # may reach the list of lines.
+    string(REGEX REPLACE "[;\\]" "." _shown "${_shown}")
     string(REGEX MATCHALL "[^\n]+" _shown_lines "${_shown}")
     foreach(_line IN LISTS _shown_lines)
         string(LENGTH "${_line}" _width)
