@@ -263,9 +263,9 @@ const OptionSpec kOptions[] = {
     {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
      applyFormat},
     {'o', "--output", "FILE", kEvery,
-     "write to FILE instead of standard output: FILE is replaced\n"
-     "only when the command succeeds, and never when it is one of\n"
-     "the inputs",
+     "write to FILE instead of standard output: FILE is\n"
+     "replaced only when the command succeeds, and never when\n"
+     "it is one of the inputs",
      applyOutput},
     {0, "--interface", nullptr, kDecode,
      "print the interface record the library converts each one\n"
@@ -274,9 +274,10 @@ const OptionSpec kOptions[] = {
     {0, "--hex", nullptr, kDecode | kCheck | kDiff,
      "the input is hex text, read exactly or refused: plain\n"
      "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
-     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump lines\n"
-     "may follow a log's prefix, the character column must show\n"
-     "the bytes, and the first address is where the bytes start",
+     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump\n"
+     "lines may follow a log's prefix, the character column\n"
+     "must show the bytes, and the first address is where the\n"
+     "bytes start",
      applyHex},
     {0, "--offset", "N", kDecode | kCheck,
      "the records start N bytes into the input (the bytes read,\n"

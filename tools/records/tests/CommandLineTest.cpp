@@ -18,6 +18,7 @@
 namespace tavrel::records::testing {
 namespace {
 
+// Each help fits a terminal of 80 columns.
 TEST(CommandLine, HelpForTheToolAndEachCommand) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--help"},
@@ -25,11 +26,15 @@ TEST(CommandLine, HelpForTheToolAndEachCommand) {
                                                {"decode", "--help"},
                                                {"check", "--help"},
                                                {"encode", "-h"},
-                                               {"diff", "--help", "--type", "x"}}) {
+                                               {"diff", "--help", "--type", "x"},
+                                               {"layout", "--help"}}) {
         const Result r = runTool(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_EQ(r.out.rfind("Usage: tavrel-audio-records ", 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << args[0] << ": " << line;
     }
     EXPECT_NE(
         runTool({"--help"}).out.find("port, port-config, config, offload, gain, gain-config, uuid"),
