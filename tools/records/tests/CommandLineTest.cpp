@@ -485,6 +485,13 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "port"}, std::string("{\"id\": 1,\0}", 10),
          "standard input: bad JSON: line 1, column 10: a NUL byte, which JSON text does not hold "
          "(binary input, or UTF-16 or UTF-32 text?)"},
+        // A number that ends the input, which the parser reads one past.
+        {{"encode", "--type", "port"}, "{}\n7", "standard input: record 1: is not an object",
+         kOnePort},
+        // The input's last byte, where the reader's buffer is refilled.
+        {{"encode", "--type", "port"}, std::string("{\"id\": 1,\0", 10),
+         "standard input: bad JSON: line 1, column 10: a NUL byte, which JSON text does not hold "
+         "(binary input, or UTF-16 or UTF-32 text?)"},
         {{"encode", "--type", "port"}, std::string("{\"name\": \"a\0\"}", 14),
          "standard input: bad JSON: line 1, column 12: a NUL byte, which JSON text does not hold "
          "(binary input, or UTF-16 or UTF-32 text?)"},
