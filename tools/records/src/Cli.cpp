@@ -419,10 +419,10 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
         // -t TYPE, -tTYPE, --type TYPE, --type=TYPE.
         std::optional<std::string> inlineValue;
         const OptionSpec* option = nullptr;
-        for (const OptionSpec& spec : kOptions) {
-            if (arg[1] != '-' ? spec.letter != 0 && arg[1] == spec.letter
-                              : arg.compare(0, arg.find('='), spec.name) == 0) {
-                option = &spec;
+        for (const OptionSpec& candidate : kOptions) {
+            if (arg[1] != '-' ? candidate.letter != 0 && arg[1] == candidate.letter
+                              : arg.compare(0, arg.find('='), candidate.name) == 0) {
+                option = &candidate;
                 break;
             }
         }

@@ -183,17 +183,8 @@ TEST_F(OutputFile, ASucceedingCommandReplacesTheFile) {
 // The program, through the target's emulator where there is one, with
 // standard input from `in`, output and errors to /dev/null.
 pid_t spawnProgram(const std::vector<std::string>& args, int in) {
-    std::vector<std::string> words;
-    for (const char* at = TAVREL_RECORDS_EMULATOR; *at != '\0';) {
-        const char* end = std::strchr(at, '|');
-        words.emplace_back(at, end == nullptr ? std::strlen(at) : static_cast<size_t>(end - at));
-        at = end == nullptr ? at + std::strlen(at) : end + 1;
-    }
-    words.emplace_back(TAVREL_RECORDS_PROGRAM);
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    ProgramLine line(args);
+    std::vector<char*> argv = line.argv();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in, 0);

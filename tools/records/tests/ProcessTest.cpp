@@ -34,17 +34,8 @@ struct Child {
 // Runs the program (through the target's emulator, where there is one)
 // with `args`, standard input from `in` and standard output to `out`.
 Child runProgram(const std::vector<std::string>& args, const char* in, const char* out) {
-    std::vector<std::string> words;
-    for (const char* at = TAVREL_RECORDS_EMULATOR; *at != '\0';) {
-        const char* end = std::strchr(at, '|');
-        words.emplace_back(at, end == nullptr ? std::strlen(at) : static_cast<size_t>(end - at));
-        at = end == nullptr ? at + std::strlen(at) : end + 1;
-    }
-    words.emplace_back(TAVREL_RECORDS_PROGRAM);
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    ProgramLine line(args);
+    std::vector<char*> argv = line.argv();
 
     std::string errPath = std::filesystem::temp_directory_path() / "records-stderr-XXXXXX";
     const int errFd = ::mkstemp(errPath.data());

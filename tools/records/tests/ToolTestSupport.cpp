@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,6 +17,24 @@ Result runTool(const std::vector<std::string>& args, const std::string& input) {
     std::ostringstream out, err;
     const int status = run(args, in, out, err);
     return {status, out.str(), err.str()};
+}
+
+// TAVREL_RECORDS_EMULATOR holds the emulator's words parted by '|'.
+ProgramLine::ProgramLine(const std::vector<std::string>& args) {
+    for (const char* at = TAVREL_RECORDS_EMULATOR; *at != '\0';) {
+        const char* end = std::strchr(at, '|');
+        words.emplace_back(at, end == nullptr ? std::strlen(at) : static_cast<size_t>(end - at));
+        at = end == nullptr ? at + std::strlen(at) : end + 1;
+    }
+    words.emplace_back(TAVREL_RECORDS_PROGRAM);
+    words.insert(words.end(), args.begin(), args.end());
+}
+
+std::vector<char*> ProgramLine::argv() {
+    std::vector<char*> out;
+    for (std::string& w : words) out.push_back(w.data());
+    out.push_back(nullptr);
+    return out;
 }
 
 std::string readFile(const std::string& path) {

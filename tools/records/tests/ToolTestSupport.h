@@ -21,6 +21,14 @@ struct Result {
 // Runs the command line with `args`, `input` as standard input.
 Result runTool(const std::vector<std::string>& args, const std::string& input = "");
 
+// The words that start the built program with `args`: the target's
+// emulator first, where there is one. Its strings outlive `argv()`'s pointers.
+struct ProgramLine {
+    explicit ProgramLine(const std::vector<std::string>& args);
+    std::vector<char*> argv();  // null-terminated, for exec and posix_spawn
+    std::vector<std::string> words;
+};
+
 // A file's bytes; fails the test (and returns nothing) if it cannot be read.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);
