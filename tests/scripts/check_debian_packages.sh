@@ -119,7 +119,7 @@ check_libc6() {
     local tree=$work/armhf-runtime
     dpkg-deb --extract "$(deb $runtime armhf)" "$tree"
     local need
-    need=$(find "$tree" -type f -name '*.so.*' -exec readelf --version-info --wide {} + |
+    need=$(find "$tree/usr/lib" -type f -name '*.so.*' -exec readelf --version-info --wide {} + |
         sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -uV | tail -n 1)
     [ -n "$need" ] || fail "the armhf libraries name no GLIBC_ version"
     local depends
