@@ -21,6 +21,11 @@
 #   printers      each runtime package holds the gdb printers where gdb
 #                 looks for its library's hook, and the printers of the
 #                 native and the armhf package are the same bytes
+#   autoload      with the native runtime and -dev packages laid over /usr
+#                 (a mount namespace of its own), gdb with its default
+#                 settings stops a program linked against the packaged
+#                 library and prints its records through the printers it
+#                 loaded by itself from the package's hook (needs root)
 #   all           each of them in turn
 #
 # A check that lacks what it needs says so and exits 77 (CTest's skip); `all`
@@ -226,6 +231,103 @@ check_printers() {
     echo "printers in both runtime packages, the same bytes:"$'\n'"$(cd "${folders[0]}" && find . -type f | sort)"
 }
 
+# The program the autoload check stops: a legacy port whose lists hold less
+# than their capacity, and the interface port the packaged library converts
+# it to. It writes RecordPrinters.h's text of both to the file named by its
+# argument, then stops in tavrelPackageStop().
+autoload_program() {
+    cat <<'EOF'
+#include <tavrel/audio/RecordPrinters.h>
+#include <tavrel/audio/RuvoUtils.h>
+
+#include <cstring>
+#include <fstream>
+
+audio_port gPort;
+tavrel::hardware::audio::common::V2_0::AudioPort gIPort;
+
+extern "C" __attribute__((noinline, used)) void tavrelPackageStop() {
+    __asm__ volatile("" ::: "memory");
+}
+
+int main(int, char** argv) {
+    std::strcpy(gPort.name, "speaker");
+    gPort.rate_count = 2;
+    gPort.rates[0] = 44100;
+    gPort.rates[1] = 48000;
+    gPort.rates[2] = 96000;  // past the count: not shown
+    tavrel::RuvoUtils::audioPortFromHal(gPort, &gIPort);
+    using tavrel::toString;
+    std::ofstream(argv[1]) << "=== gPort\n"
+                           << toString(gPort) << "\n=== gIPort\n"
+                           << toString(gIPort) << "\n";
+    tavrelPackageStop();
+    return 0;
+}
+EOF
+}
+
+# One record's text from `=== NAME` to the next `=== ` line, gdb's "$N = "
+# taken off its first line.
+record_text() {
+    awk -v n="$1" '$0 == "=== " n { on = 1; next } /^=== / { on = 0 } on' | sed '1s/^\$[0-9]* = //'
+}
+
+check_autoload() {
+    need_packages
+    [ "$(id -u)" -eq 0 ] || skip "lays the packages over /usr in a mount namespace of its own, which needs root"
+    command -v unshare >/dev/null || skip "no unshare (util-linux)"
+    command -v gdb >/dev/null || skip "no gdb"
+    command -v g++ >/dev/null || skip "no g++"
+    command -v pkg-config >/dev/null || skip "no pkg-config"
+    local root=$work/autoload ma lib
+    ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+    dpkg-deb --extract "$(deb $runtime "$native")" "$root"
+    dpkg-deb --extract "$(deb $dev "$native")" "$root"
+    lib=$(cd "$root/usr/lib/$ma" && ls -- libtavrel.hardware.audio.common@2.0-util.so.*.*.*)
+    local hook=/usr/share/gdb/auto-load/usr/lib/$ma/$lib-gdb.py
+    autoload_program > "$work/program.cpp"
+    # The packages' files over the machine's /usr, read-only, in this
+    # namespace only: the library, its hook and the printers are where the
+    # packages put them, and gdb runs with no setting of its own.
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    in_read_only_system sh -e -c '
+        mount -t overlay overlay -o "lowerdir=$1/usr:/usr" /usr 2>/dev/null || exit 77
+        cd "$2"
+        g++ -std=c++17 -g -O0 program.cpp $(pkg-config --cflags --libs tavrel-audio-common-util) -o program
+        exec gdb -nx -batch -iex "set pagination off" -iex "set width 0" \
+            -ex "break tavrelPackageStop" -ex "run oracle.txt" \
+            -ex "info auto-load python-scripts" \
+            -ex "echo === gPort\n" -ex "print gPort" \
+            -ex "echo === gIPort\n" -ex "print gIPort" ./program' \
+        check_autoload "$root" "$work" > "$work/gdb.log" 2>&1 || {
+        [ $? -ne 77 ] || skip "the kernel mounts no overlay file system"
+        cat "$work/gdb.log"
+        fail "the program against the packages does not build or run under gdb"
+    }
+    local out
+    out=$(cat "$work/gdb.log")
+    grep -Eq "^Yes[[:space:]]+${hook//./\\.}[[:space:]]*\$" <<<"$out" ||
+        fail "gdb did not auto-load $hook:"$'\n'"$out"
+    ! grep -Eq 'Python Exception|Traceback|Error occurred in Python' <<<"$out" ||
+        fail "the printers raised:"$'\n'"$out"
+    # What gdb printed of each record against RecordPrinters.h's text of it.
+    local name printed want
+    for name in gIPort gPort; do
+        printed=$(record_text "$name" <<<"$out")
+        want=$(record_text "$name" < "$work/oracle.txt")
+        [ -n "$want" ] || fail "the program wrote no text of $name"
+        [ "$printed" = "$want" ] ||
+            fail "gdb prints $name otherwise than RecordPrinters.h:"$'\n'"$(diff <(echo "$want") <(echo "$printed") || true)"
+    done
+    # The printers' own text, not gdb's raw structure: the list cut to its
+    # count and the name as its text.
+    if ! grep -Fxq '  name: "speaker"' <<<"$printed" || ! grep -Fxq '  rates: [44100, 48000]' <<<"$printed"; then
+        fail "gdb does not show the port through the printers:"$'\n'"$printed"
+    fi
+    echo "gdb auto-loaded $hook from the runtime package and printed:"$'\n'"$printed"
+}
+
 check_reproducible() {
     need_packages
     [ -n "$second" ] || skip "no second folder of packages to compare with"
@@ -245,10 +347,10 @@ check_reproducible() {
 }
 
 case "$check" in
-    lintian | shlibdeps | libc6 | coinstall | reproducible | printers) "check_$check" ;;
+    lintian | shlibdeps | libc6 | coinstall | reproducible | printers | autoload) "check_$check" ;;
     all)
         failed=()
-        for c in lintian shlibdeps libc6 coinstall reproducible printers; do
+        for c in lintian shlibdeps libc6 coinstall reproducible printers autoload; do
             printf '\n--- %s\n' "$c"
             rc=0
             "$0" "$c" "$folder" "$second" || rc=$?
