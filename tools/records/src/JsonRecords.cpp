@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "JsonRecords.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "Escape.h"
+#include "JsonInput.h"
 #include "JsonTape.h"
 #include "Records.h"
 
@@ -20,155 +20,6 @@ constexpr size_t kMaxDepth = 32;
 // Of one record's text: many times the largest record written out in full,
 // so that a record is held whole while the input of any size flows by.
 constexpr size_t kMaxRecordText = size_t{1} << 20;
-
-struct Position {
-    size_t line = 1;
-    size_t column = 0;  // of the last character read; 0 before the line's first
-
-    std::string text() const {
-        return "line " + std::to_string(line) + ", column " + std::to_string(column);
-    }
-    void advance(char c) {
-        if (c == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
-        }
-    }
-};
-
-// The input a character at a time through a buffer of fixed size, with the
-// position of each worked out only when asked for (an error, a record's
-// start), from the characters taken since it was last asked for. A
-// record's characters are counted from mark(), and past `limit` of them the
-// input shows its end to CharIterator, so that no parser reads more of one
-// record than that.
-class Input {
-  public:
-    static constexpr int kEnd = -1;
-    static constexpr int kFailed = -2;  // `*error` says why
-
-    Input(const ReadFn& read, std::string* error) : mRead(read), mError(error) {}
-
-    int peek(size_t ahead = 0) {
-        if (mAt + ahead < mSize) return static_cast<unsigned char>(mBuffer[mAt + ahead]);
-        return refill(ahead);
-    }
-    // The next character, which peek() showed to be one.
-    char take() { return mBuffer[mAt++]; }
-    // Gives back the character just taken, which must be the last thing
-    // done: a parser reads one character past a number to see it end.
-    void untake() { --mAt; }
-    char lastTaken() const { return mBuffer[mAt - 1]; }
-
-    // Of the last character taken (column 0 before a line's first).
-    const Position& position() { return advanceTo(mAt); }
-    // Of the one before it; asked for before position(), if at all.
-    Position previous() { return mAt > mScanned ? advanceTo(mAt - 1) : mPosition; }
-    bool failed() const { return mFailed; }
-
-    // Counts characters from here; after `limit` of them, at its end.
-    void mark(size_t limit) {
-        mMark = mRead0 + mAt;
-        mLimit = limit;
-        setStop();
-    }
-    void unmark() {
-        mLimit = SIZE_MAX;
-        setStop();
-    }
-    size_t taken() const { return mRead0 + mAt - mMark; }
-
-    // CharIterator's view: the next character, taken, and whether there is
-    // one (not past the end, the failure, or the marked record's limit).
-    char current() const { return mBuffer[mAt]; }
-    void next() { ++mAt; }
-    bool stops() { return mAt >= mStop && slowStops(); }
-
-  private:
-    const Position& advanceTo(size_t at) {
-        const char* p = mBuffer + mScanned;
-        const char* const end = mBuffer + at;
-        while (const void* newline = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
-            ++mPosition.line;
-            mPosition.column = 0;
-            p = static_cast<const char*>(newline) + 1;
-        }
-        mPosition.column += static_cast<size_t>(end - p);
-        mScanned = at;
-        return mPosition;
-    }
-    bool overLimit() const { return mLimit != SIZE_MAX && taken() > mLimit; }
-    void setStop() {
-        mStop = mSize;
-        if (mLimit != SIZE_MAX && mMark + mLimit + 1 - mRead0 < mStop)
-            mStop = mMark + mLimit + 1 - mRead0;
-    }
-    bool slowStops() {
-        if (overLimit()) return true;
-        if (peek() < 0) return true;
-        setStop();
-        return mAt >= mStop && overLimit();
-    }
-    int refill(size_t ahead) {
-        while (mAt + ahead >= mSize) {
-            if (mFailed) return kFailed;
-            if (mEnded) return kEnd;
-            // Keeps what is not read yet (at most `ahead` characters), and
-            // the last character taken, for lastTaken() and untake().
-            advanceTo(mAt);
-            const size_t kept = mAt > 0 ? 1 : 0;
-            std::copy(mBuffer + mAt - kept, mBuffer + mSize, mBuffer);
-            mRead0 += mAt - kept;
-            mSize -= mAt - kept;
-            mAt = kept;
-            mScanned = kept;
-            const std::ptrdiff_t n = mRead(mBuffer + mSize, sizeof(mBuffer) - mSize, mError);
-            if (n < 0) mFailed = true;
-            if (n == 0) mEnded = true;
-            if (n > 0) mSize += static_cast<size_t>(n);
-            setStop();
-        }
-        return static_cast<unsigned char>(mBuffer[mAt + ahead]);
-    }
-
-    const ReadFn& mRead;
-    std::string* mError;
-    char mBuffer[65536];
-    size_t mAt = 0, mSize = 0;
-    size_t mRead0 = 0;  // characters before mBuffer[0]
-    bool mEnded = false, mFailed = false;
-    Position mPosition;  // after mBuffer[0..mScanned)
-    size_t mScanned = 0;
-    size_t mMark = 0, mLimit = SIZE_MAX, mStop = 0;
-};
-
-// The input as nlohmann's parser reads it: a character at a time, straight
-// from the buffer, with no copy of the record in between.
-class CharIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = char;
-
-    explicit CharIterator(Input* input = nullptr) : mInput(input) {}
-    char operator*() const { return mInput->current(); }
-    CharIterator& operator++() {
-        mInput->next();
-        return *this;
-    }
-    // Only against the end (a null input), which every input reaches.
-    bool operator==(const CharIterator& other) const { return ended() == other.ended(); }
-    bool operator!=(const CharIterator& other) const { return !(*this == other); }
-
-  private:
-    bool ended() const { return mInput == nullptr || mInput->stops(); }
-
-    Input* mInput;
-};
 
 // nlohmann's message with what it quotes of the input ("last read: '…'",
 // raw bytes) escaped as every message of the tool escapes them.
@@ -206,7 +57,7 @@ class RecordBuilder {
     using Type = JsonTape::Type;
 
     // `base`: levels the record sits in (1 for a list entry).
-    RecordBuilder(JsonTape* tape, Input& input, size_t base)
+    RecordBuilder(JsonTape* tape, JsonInput& input, size_t base)
         : mTape(*tape), mNodes(tape->nodes()), mInput(input), mBase(base) {
         mTape.clear();
     }
@@ -325,7 +176,7 @@ class RecordBuilder {
 
     JsonTape& mTape;
     std::vector<JsonTape::Node>& mNodes;
-    Input& mInput;
+    JsonInput& mInput;
     size_t mBase;
     std::vector<Frame> mFrames;
     uint32_t mKey = JsonTape::kNoKey;
@@ -346,7 +197,7 @@ class Records {
   public:
     enum Next { kRecord, kEnd, kFailed };
 
-    Records(Input& input, std::string* error) : mIn(input), mError(error) {}
+    Records(JsonInput& input, std::string* error) : mIn(input), mError(error) {}
 
     // The next record's JSON into `json`; on kFailed, `*error` says why, or
     // (a key given twice) `*field` names the key and `*error` is empty.
@@ -354,9 +205,10 @@ class Records {
         for (;;) {
             if (!skipBlank()) return kFailed;
             const int c = mIn.peek();
-            if (c == Input::kFailed) return kFailed;
+            if (c == JsonInput::kFailed) return kFailed;
             if (mForm == Form::List) {
-                if (c == Input::kEnd) return fail(mIn.position(), "the list has no closing ']'");
+                if (c == JsonInput::kEnd)
+                    return fail(mIn.position(), "the list has no closing ']'");
                 if (c == ']' && !mEntryDue) {
                     mIn.take();
                     mForm = Form::AfterList;
@@ -368,7 +220,7 @@ class Records {
                 }
                 return value(json, field, true);
             }
-            if (c == Input::kEnd) return kEnd;
+            if (c == JsonInput::kEnd) return kEnd;
             if (mForm == Form::AfterList) {
                 mIn.take();
                 return fail(mIn.position(), "more JSON after the list of records");
@@ -425,7 +277,7 @@ class Records {
             } else if (c == '/' && (mIn.peek(1) == '/' || mIn.peek(1) == '*')) {
                 if (!comment()) return false;
             } else {
-                return c != Input::kFailed;
+                return c != JsonInput::kFailed;
             }
         }
     }
@@ -437,8 +289,8 @@ class Records {
         const bool block = mIn.take() == '*';
         for (;;) {
             const int c = mIn.peek();
-            if (c == Input::kFailed) return false;
-            if (c == Input::kEnd) {
+            if (c == JsonInput::kFailed) return false;
+            if (c == JsonInput::kEnd) {
                 if (!block) return true;
                 fail(start, "a comment with no end");
                 return false;
@@ -511,8 +363,8 @@ class Records {
         // The entry ends at its ',' or ']'.
         if (!skipBlank()) return kFailed;
         const int c = mIn.peek();
-        if (c == Input::kFailed) return kFailed;
-        if (c == Input::kEnd) {
+        if (c == JsonInput::kFailed) return kFailed;
+        if (c == JsonInput::kEnd) {
             mEntryDue = false;  // the next call finds the list unclosed
             return kRecord;
         }
@@ -524,7 +376,7 @@ class Records {
         return kRecord;
     }
 
-    Input& mIn;
+    JsonInput& mIn;
     std::string* mError;
     Form mForm = Form::Start;
     bool mMarkSeen = false;  // the input's first bytes looked at for a byte-order mark
@@ -536,7 +388,7 @@ class Records {
 
 bool encodeRecords(const Table& table, const ReadFn& read, const std::string& name,
                    const RecordFn& emit, std::string* error) {
-    Input input(read, error);
+    JsonInput input(read, error);
     Records records(input, error);
     std::vector<uint8_t> record(table.size);
     JsonTape json;

@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "CliTables.h"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "Escape.h"
+#include "Hex.h"
+#include "RecordTypes.h"
+
+namespace tavrel::records {
+namespace {
+
+const Command kCommands[] = {
+    {"decode", kDecode, decode, "print each record with its field names, as text or JSON", 0,
+     SIZE_MAX, "[FILE|-]...", false, false,
+     "Prints each record of the FILEs, one after another (standard input without\n"
+     "one, or for -), with its field names, as it reads them. Records are numbered\n"
+     "from 0 across the files; a text header names the file the record is from.\n"
+     "A file that cannot be opened or read is reported and the next one read (exit\n"
+     "2 at the end): it adds to the numbering the records read from it before the\n"
+     "fault, none when it could not be opened.\n"
+     "As text, one field a line with its byte offset in the record; as JSON, an\n"
+     "array of records in the shape encode reads back; or as JSON Lines (jsonl),\n"
+     "one record object a line. In JSON, 64-bit values beyond 2^53 are \"0x...\"\n"
+     "strings, exact through readers of doubles such as jq. Every value keeps its\n"
+     "type whatever the bytes hold, and what lies beyond it is in keys of its own,\n"
+     "present only when needed:\n"
+     "  NAME        a name: a string, its text up to its first zero byte; chars:\n"
+     "              up to the last non-zero byte. U+FFFD for a byte not UTF-8.\n"
+     "  NAME_bytes  where that text is not UTF-8: its bytes, \\xHH for each byte\n"
+     "              outside printable ASCII and \\\\ for a backslash\n"
+     "  NAME_after  a name's bytes after its zero, in hex, when not all zero\n"
+     "  LIST        its entries below its count, at most its capacity (a list\n"
+     "              without a count: every entry)\n"
+     "  LIST_after  the entries past the count, up to the last non-zero one\n"
+     "  \"unused\"    in a union, beside its arm: the bytes after it, in hex, when\n"
+     "              not all zero; padding the same, under its own name\n"
+     "With -f hex, an annotated hex view: for each field one line with its offset,\n"
+     "its bytes in hex (16 a line), its name and its value; lines holding bytes a\n"
+     "check finding covers start with '!'. On a terminal fields are coloured by\n"
+     "kind and those bytes are on red.\n",
+     "FORMAT may also be hex. --offset and --count apply to each FILE.\n"},
+    {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
+     "[FILE|-]...", false, false,
+     "Reports, one finding a line with the record index, the field and the bytes\n"
+     "it is about, what lies outside the data model: counts above capacity, a\n"
+     "name with no zero byte or with bytes after its zero that are not zero,\n"
+     "unknown role or type values, a port configuration whose type differs from\n"
+     "the port's, a mix purpose under a role that does not carry it, an offload\n"
+     "header other than version 1 / size 48, padding and unused extension bytes\n"
+     "that are not zero, list entries beyond their counts that are not zero.\n"
+     "Every byte the library's conversion to the interface form and back would\n"
+     "change lies in a finding. Exit 0 when clean, 1 with findings.\n"
+     "With -f json, a JSON array of findings, one object a line; with -f jsonl,\n"
+     "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
+     "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
+     "and \"what\".\n",
+     "Several FILEs are one run of records, numbered, and skipped where they cannot\n"
+     "be read, as decode does.\n"},
+    {"encode", kEncode, encodeFrom, "JSON, as decode writes it, to raw records", 0, 1, "[FILE|-]",
+     false, true,
+     "Writes raw records from JSON in the shape decode --format json writes: an\n"
+     "array of records, or records one after another (JSON Lines: one record\n"
+     "object a line, as jq -c writes them), each written as soon as it is read.\n"
+     "A field left out is zero; integers may also be written as \"0x...\" strings,\n"
+     "text as a string (its UTF-8 bytes), NAME_bytes and NAME_after beside it, and\n"
+     "a list's entries past its count as LIST_after, as decode writes them; the\n"
+     "older {\"bytes\": \"...\"} for text and lists longer than their count too.\n"
+     "Roles and types may be written by name (\"sink\", \"device\"; decode shows the\n"
+     "names beside the numbers), a UUID as its 8-4-4-4-12 text: alone, or as \"uuid\"\n"
+     "beside fields that give the same UUID.\n"
+     "An unknown field, a key given twice, a value out of its field's range, a\n"
+     "list longer than its capacity or JSON nested deeper than any record is an\n"
+     "error. Binary records are not written to a terminal: redirect standard\n"
+     "output or name a file with -o.\n",
+     ""},
+    {"diff", kDiff, diffRecords, "compare two inputs field by field", 2, 2, "FILE FILE", false,
+     false,
+     "Compares two inputs of the same record type field by field: each field that\n"
+     "differs, with its byte range in the record and both values. Exit 0 when\n"
+     "equal, 1 when not. One of the files may be - (standard input).\n"
+     "With -f json or jsonl, findings as check writes them, \"what\" being\n"
+     "\"LEFT -> RIGHT\", with \"left\" and \"right\" beside it; a different\n"
+     "number of records is a finding with \"record\" and \"bytes\" null.\n",
+     ""},
+    {"layout", kLayout, layout, "print each record's field table, as text or JSON", 0, 0, "", true,
+     false,
+     "Prints the field table of each record type (of TYPE alone with --type) and\n"
+     "of every record it nests: for each field its name, byte offset, width of\n"
+     "one entry, kind, signedness, capacity (entries of a fixed array, else 1),\n"
+     "the field counting its used entries, the record it holds, and for a union\n"
+     "the field selecting its arm, each arm with the values that select it. With\n"
+     "it, a reader in any language reads the records as decode does: kinds\n"
+     "number, hex, role, type and count are integers, name and chars are text,\n"
+     "padding is bytes no field uses. Offsets are from the start of the table's\n"
+     "record; multi-byte fields are in the byte order it names.\n"
+     "The JSON form also states, under \"decode_json\", how decode writes each\n"
+     "kind in JSON: where text ends and its encoding, how lists are cut to their\n"
+     "counts, what a union holds, and the keys beside a field.\n"
+     "With -f ksy, a Kaitai Struct description of the same tables; with --type,\n"
+     "of a file of TYPE's records one after another.\n",
+     "FORMAT is text, json or ksy.\n"},
+};
+
+// Decimal, or hex written "0x…".
+bool parseNumber(const std::string& text, uint64_t* value) {
+    if (text.size() > 1 && (text[1] == 'x' || text[1] == 'X')) return parseHexNumber(text, value);
+    const char* end = text.data() + text.size();
+    uint64_t v = 0;
+    const auto [stop, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || stop != end) return false;
+    *value = v;
+    return true;
+}
+
+bool applyType(const std::string&, const std::string& v, Options* o, std::string* error) {
+    o->type = findRecordType(v);
+    if (o->type == nullptr) *error = "unknown type " + named(v) + " (" + typeList() + ")";
+    return o->type != nullptr;
+}
+bool applyFormat(const std::string&, const std::string& v, Options* o, std::string* error) {
+    if (v == "text") {
+        o->format = Format::Text;
+    } else if (v == "json") {
+        o->format = Format::Json;
+    } else if (v == "jsonl" && o->command->bit == kLayout) {
+        *error = "prints text, json or ksy, not jsonl";
+        return false;
+    } else if (v == "jsonl") {
+        o->format = Format::JsonLines;
+    } else if (v == "hex" && o->command->bit == kDecode) {
+        o->format = Format::Hex;
+    } else if (v == "ksy" && o->command->bit == kLayout) {
+        o->format = Format::Ksy;
+    } else if (v == "hex" || v == "ksy") {
+        *error = "format " + v + " does not apply";
+        return false;
+    } else {
+        *error = "unknown format " + named(v) + " (text, json or jsonl)";
+        return false;
+    }
+    return true;
+}
+bool applyOutput(const std::string&, const std::string& v, Options* o, std::string*) {
+    o->output = v;
+    return true;
+}
+bool applyInterface(const std::string&, const std::string&, Options* o, std::string*) {
+    o->interface = true;
+    return true;
+}
+bool applyColor(const std::string&, const std::string& v, Options* o, std::string* error) {
+    if (v.empty() || v == "auto") {
+        o->color = Color::Auto;
+    } else if (v == "always") {
+        o->color = Color::Always;
+    } else if (v == "never") {
+        o->color = Color::Never;
+    } else {
+        *error = "unknown --color " + named(v) + " (auto, always or never)";
+        return false;
+    }
+    return true;
+}
+bool applyHex(const std::string&, const std::string&, Options* o, std::string*) {
+    o->hex = true;
+    return true;
+}
+bool number(const std::string& name, const std::string& v, uint64_t* n, std::string* error) {
+    if (parseNumber(v, n)) return true;
+    *error = name + " " + named(v) + " is not a number";
+    return false;
+}
+bool applyOffset(const std::string& name, const std::string& v, Options* o, std::string* error) {
+    return number(name, v, &o->offset, error);
+}
+bool applyCount(const std::string& name, const std::string& v, Options* o, std::string* error) {
+    uint64_t n = 0;
+    if (!number(name, v, &n, error)) return false;
+    o->count = n;
+    return true;
+}
+
+// Every option of the commands. Parsing, the help texts and (through them)
+// the completion's test read this alone.
+const OptionSpec kOptions[] = {
+    {'t', "--type", "TYPE", kEvery, "the records' type (below)", applyType},
+    {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
+     applyFormat},
+    {'o', "--output", "FILE", kEvery,
+     "write to FILE instead of standard output: FILE is\n"
+     "replaced only when the command succeeds, and never when\n"
+     "it is one of the inputs",
+     applyOutput},
+    {0, "--interface", nullptr, kDecode,
+     "print the interface record the library converts each one\n"
+     "to (for reading only: encode takes the legacy form)",
+     applyInterface},
+    {0, "--hex", nullptr, kDecode | kCheck | kDiff,
+     "the input is hex text, read exactly or refused: plain\n"
+     "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
+     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump\n"
+     "lines may follow a log's prefix, the character column\n"
+     "must show the bytes, and the first address is where the\n"
+     "bytes start",
+     applyHex},
+    {0, "--offset", "N", kDecode | kCheck,
+     "the records start N bytes into the input (the bytes read,\n"
+     "for --hex); seeks where the input can",
+     applyOffset},
+    {0, "--count", "N", kDecode | kCheck,
+     "read N records and no more; without it, all up to the end", applyCount},
+    {0, "--color", "[=WHEN]", kDecode,
+     "colour the hex view: auto (the default: on a terminal,\n"
+     "unless NO_COLOR is set), always or never",
+     applyColor},
+    {'h', "--help", nullptr, kEvery, "describe the tool, or with a command that command", nullptr},
+};
+
+// The option and its value as a usage or help line writes them.
+std::string spelled(const std::string& name, const OptionSpec& option) {
+    if (option.value == nullptr) return name;
+    return name + (optionalValue(option) ? "" : " ") + option.value;
+}
+
+// The option's line in a help text: "  -f, --format FORMAT  text, ...",
+// its help's further lines under its first; `more` after its help.
+std::string optionLine(const OptionSpec& option, const std::string& more = "") {
+    std::string left = option.letter != 0 ? std::string("  -") + option.letter + ", " : "      ";
+    left += option.name;
+    left = spelled(left, option);
+    constexpr size_t kColumn = 21;
+    left.append(left.size() < kColumn ? kColumn - left.size() : 0, ' ');
+    std::string help = option.help;
+    for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+        help.insert(at + 1, kColumn + 2, ' ');
+    return left + "  " + help + more + "\n";
+}
+
+}  // namespace
+
+const Command* findCommand(const std::string& name) {
+    const Command* found = nullptr;
+    for (const Command& command : kCommands)
+        if (name == command.name) found = &command;
+    return found;
+}
+
+const OptionSpec* findOption(const std::string& arg) {
+    for (const OptionSpec& candidate : kOptions) {
+        if (arg[1] != '-' ? candidate.letter != 0 && arg[1] == candidate.letter
+                          : arg.compare(0, arg.find('='), candidate.name) == 0)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+bool optionalValue(const OptionSpec& option) {
+    return option.value != nullptr && option.value[0] == '[';
+}
+
+bool takes(const Command& command, const OptionSpec& option) {
+    return (option.commands & command.bit) != 0;
+}
+
+std::string typeList() {
+    std::string out;
+    for (const RecordType& type : kRecordTypes)
+        out += (out.empty() ? "" : ", ") + std::string(type.option);
+    return out;
+}
+
+std::string commandList(unsigned bits, const char* last) {
+    std::vector<std::string> names;
+    for (const Command& command : kCommands)
+        if ((bits & command.bit) != 0) names.push_back(command.name);
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + names[i];
+    return out;
+}
+
+std::string commandHelp(const Command& command) {
+    const std::string start = std::string("Usage: ") + kProgram + " " + command.name;
+    std::string out = start, line = start;
+    const auto word = [&](const std::string& w) {
+        if (line.size() + 1 + w.size() > 80) {
+            out += "\n" + std::string(start.size(), ' ');
+            line = std::string(start.size(), ' ');
+        }
+        out += " " + w;
+        line += " " + w;
+    };
+    for (const OptionSpec& option : kOptions) {
+        if (!takes(command, option) || option.apply == nullptr) continue;
+        std::string w = option.letter != 0 ? std::string("-") + option.letter : option.name;
+        if (option.value != nullptr) w = spelled(w, option);
+        const bool required = option.apply == applyType && !command.typeOptional;
+        word(required ? w : "[" + w + "]");
+    }
+    if (*command.files != 0) word(command.files);
+    out += "\n";
+    out += command.about;
+    out += "\nOptions:\n";
+    for (const OptionSpec& option : kOptions)
+        if (takes(command, option)) out += optionLine(option);
+    return out + command.notes + "TYPE is one of: " + typeList() + ".\n";
+}
+
+std::string toolHelp() {
+    std::string out = std::string("Usage: ") + kProgram +
+                      " COMMAND -t TYPE [OPTIONS] [FILE|-]...\n"
+                      "   or: " +
+                      kProgram +
+                      " --version\n"
+                      "Reads raw legacy audio records from files, standard input or hex dumps.\n"
+                      "\n"
+                      "Commands:\n";
+    for (const Command& command : kCommands) {
+        const std::string name = command.name;
+        out += "  " + name + std::string(name.size() < 7 ? 7 - name.size() : 0, ' ') + "  " +
+               command.summary + "\n";
+    }
+    out += "\nOptions:\n";
+    for (const OptionSpec& option : kOptions)
+        if (option.commands == kEvery) out += optionLine(option);
+    out +=
+        "      --version        print the tool's name and the library's version\n"
+        "Options of some commands (COMMAND --help describes them):\n";
+    for (const OptionSpec& option : kOptions)
+        if (option.commands != kEvery)
+            out +=
+                optionLine({option.letter, option.name, option.value, option.commands, "", nullptr},
+                           commandList(option.commands, " and "));
+    return out +
+           "A value may also follow its option as --type=TYPE or -tTYPE.\n"
+           "\n"
+           "TYPE is one of: " +
+           typeList() +
+           ".\n"
+           "Record sizes are those of the library's legacy records; multi-byte fields\n"
+           "are in this machine's byte order. 'tavrel-audio-records COMMAND --help'\n"
+           "describes a command. Exit status: 0 done, 1 findings or differences, 2 error.\n";
+}
+
+}  // namespace tavrel::records
