@@ -46,7 +46,8 @@ class Encoder {
             }
             if (tried == table.fieldCount || key.size() != std::strlen(table.fields[i].name)) {
                 if (!sideKey(table, key, item.value(), side))
-                    return fail(prefix + shown(key), "is not a field of " + std::string(table.name));
+                    return fail(prefix + shown(key),
+                                "is not a field of " + std::string(table.name));
                 continue;
             }
             values[i] = item.value();
@@ -66,6 +67,8 @@ class Encoder {
     }
 
   private:
+    static constexpr size_t kNoIndex = SIZE_MAX;
+
     struct Side {
         std::optional<Value> bytes;  // NAME_bytes
         std::optional<Value> after;  // NAME_after
@@ -75,16 +78,20 @@ class Encoder {
     // a counted list of `table`, and if so keeps its value in `side`.
     static bool sideKey(const Table& table, const std::string& key, const Value& value,
                         Side* side) {
+        const auto is = [&key](const char* name, const char* suffix) {
+            const size_t n = std::strlen(name);
+            return key.size() == n + std::strlen(suffix) && key.compare(0, n, name) == 0 &&
+                   key.compare(n, std::string::npos, suffix) == 0;
+        };
         for (size_t i = 0; i < table.fieldCount; ++i) {
             const Field& f = table.fields[i];
-            const std::string name = f.name;
             const bool text = f.kind == Kind::Name || f.kind == Kind::Chars;
-            if (text && key == name + kBytesSuffix) {
+            if (text && is(f.name, kBytesSuffix)) {
                 side[i].bytes = value;
                 return true;
             }
             if ((f.kind == Kind::Name || (f.isArray() && f.count != nullptr)) &&
-                key == name + kAfterSuffix) {
+                is(f.name, kAfterSuffix)) {
                 side[i].after = value;
                 return true;
             }
@@ -111,16 +118,15 @@ class Encoder {
             const std::string afterPath = path + kAfterSuffix;
             if (!after.is_array()) return fail(afterPath, "is not a list");
             if (after.size() > field.entries - used)
-                return fail(afterPath, "has " + std::to_string(after.size()) +
-                                           " entries, more than the " +
-                                           std::to_string(field.entries - used) + " past " +
-                                           field.count);
+                return fail(afterPath,
+                            "has " + std::to_string(after.size()) + " entries, more than the " +
+                                std::to_string(field.entries - used) + " past " + field.count);
             for (size_t i = 0; i < after.size(); ++i) {
                 uint8_t* entry = p + (used + i) * field.width;
-                const std::string at = entryPath(path, used + i);
                 const bool ok = field.kind == Kind::Record
-                                    ? this->record(*field.record, after[i], entry, at + ".")
-                                    : value(field, after[i], entry, at);
+                                    ? this->record(*field.record, after[i], entry,
+                                                   entryPath(path, used + i) + ".")
+                                    : value(field, after[i], entry, path, used + i);
                 if (!ok) return false;
             }
             return true;
@@ -128,8 +134,7 @@ class Encoder {
         size_t length = 0;
         if (side.bytes) {
             std::string bytes;
-            if (!side.bytes->is_string())
-                return fail(path + kBytesSuffix, "is not a string");
+            if (!side.bytes->is_string()) return fail(path + kBytesSuffix, "is not a string");
             if (!unescape(side.bytes->template get_ref<const std::string&>(), &bytes,
                           path + kBytesSuffix))
                 return false;
@@ -205,10 +210,9 @@ class Encoder {
                                   std::to_string(field.entries));
         for (size_t i = 0; i < json.size(); ++i) {
             uint8_t* entry = p + i * field.width;
-            const bool ok =
-                field.kind == Kind::Record
-                    ? this->record(*field.record, json[i], entry, entryPath(path, i) + ".")
-                    : value(field, json[i], entry, entryPath(path, i));
+            const bool ok = field.kind == Kind::Record ? this->record(*field.record, json[i], entry,
+                                                                      entryPath(path, i) + ".")
+                                                       : value(field, json[i], entry, path, i);
             if (!ok) return false;
         }
         return true;
@@ -241,9 +245,13 @@ class Encoder {
         return true;
     }
 
-    bool value(const Field& field, const Value& json, uint8_t* p, const std::string& path) {
+    // `index`, where given, is the entry of the list at `path`: its path is
+    // written only for a message, since a list's entries are many.
+    bool value(const Field& field, const Value& json, uint8_t* p, const std::string& path,
+               size_t index = kNoIndex) {
+        const auto at = [&] { return index == kNoIndex ? path : entryPath(path, index); };
         if (field.kind == Kind::Name || field.kind == Kind::Chars)
-            return text(json, p, field.width, path);
+            return text(json, p, field.width, at());
         const unsigned bits = static_cast<unsigned>(field.width * 8);
         const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
         uint64_t value = 0;
@@ -256,31 +264,31 @@ class Encoder {
                 std::string names;
                 for (const Symbol* n = symbols; n->name != nullptr; ++n)
                     names += std::string(names.empty() ? "" : ", ") + n->name;
-                return fail(path, dump(json).dump(-1, ' ', true) +
+                return fail(at(), dump(json).dump(-1, ' ', true) +
                                       " is neither a hex value nor one of " + names);
             }
             value = symbol->value;
         } else if (json.is_string()) {
             const std::string& s = json.template get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
-                return fail(path,
+                return fail(at(),
                             "\"" + s + "\" is not a " + std::to_string(bits) + "-bit hex value");
         } else if (json.is_number_unsigned()) {
             value = json.template get<uint64_t>();
             const uint64_t max = field.isSigned ? mask >> 1 : mask;
             if (value > max)
-                return fail(path, dump(json).dump() + " is out of range (at most " +
+                return fail(at(), dump(json).dump() + " is out of range (at most " +
                                       std::to_string(max) + ")");
         } else if (json.is_number_integer()) {
             const int64_t v = json.template get<int64_t>();
             const int64_t min =
                 bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
             if (!field.isSigned || v < min)
-                return fail(path, dump(json).dump() + " is out of range (at least " +
+                return fail(at(), dump(json).dump() + " is out of range (at least " +
                                       std::to_string(field.isSigned ? min : 0) + ")");
             value = static_cast<uint64_t>(v) & mask;
         } else {
-            return fail(path, dump(json).dump() + " is not an integer");
+            return fail(at(), dump(json).dump() + " is not an integer");
         }
         storeBits(p, field.width, value);
         return true;
