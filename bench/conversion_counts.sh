@@ -6,19 +6,23 @@
 # cancelled out. The `nothing` row is the call and loop alone; `net` is a
 # row's count less that, and is what a target bounds.
 #
-#   bench/conversion_counts.sh [build dir] [--check] [row ...]
+#   bench/conversion_counts.sh [build dir] [--check] [row ...] [-- loader ...]
 #
 # With --check (and no rows given) only the rows with a target run, and the
-# exit status is 1 if one misses it.
+# exit status is 1 if one misses it. Words after `--` start the program (a
+# cross target's dynamic loader and its options), under valgrind as well.
 set -euo pipefail
 build=build/default
 check=0
 rows=()
-for arg in "$@"; do
-    case "$arg" in
+runner=()
+while (( $# )); do
+    case "$1" in
         --check) check=1 ;;
-        *) if [ -d "$arg" ]; then build=$arg; else rows+=("$arg"); fi ;;
+        --) shift; runner=("$@"); break ;;
+        *) if [ -d "$1" ]; then build=$1; else rows+=("$1"); fi ;;
     esac
+    shift
 done
 counts=$build/bench/conversion_counts
 [ -x "$counts" ] || { echo "no $counts: build the target conversion_counts first" >&2; exit 2; }
@@ -31,14 +35,14 @@ if [ ${#rows[@]} -eq 0 ]; then
     if (( check )); then
         rows=("${!target[@]}")
     else
-        mapfile -t rows < <("$counts" 2>&1 | sed -n 's/^  //p')
+        mapfile -t rows < <("${runner[@]}" "$counts" 2>&1 | sed -n 's/^  //p')
     fi
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 total() {  # row calls -> instructions of the whole run
-    valgrind --tool=callgrind --callgrind-out-file="$work/out" "$counts" "$1" "$2" \
+    valgrind --tool=callgrind --callgrind-out-file="$work/out" "${runner[@]}" "$counts" "$1" "$2" \
         >/dev/null 2>"$work/log" || { cat "$work/log" >&2; exit 2; }
     sed -n 's/^summary: *//p' "$work/out"
 }
