@@ -28,8 +28,17 @@ counts=$build/bench/conversion_counts
 [ -x "$counts" ] || { echo "no $counts: build the target conversion_counts first" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
 
-# Targets, net instructions a call.
-declare -A target=([audioPortFromHal/full]=990)
+# Targets, net instructions a call, by the program's ELF machine (e_machine).
+# x86_64 (62): about 1.1 times the full port's fastest limit. i386 (3): the
+# port is 1.11 times its limit there (bench/README.md), so that bound guards
+# against growth and is not the ratio.
+machine=$(od -An -tu2 -j18 -N2 "$counts" | tr -d ' ')
+declare -A target=()
+case $machine in
+    62) target=([audioPortFromHal/full]=990) ;;
+    3) target=([audioPortFromHal/full]=1800) ;;
+    *) if (( check )); then echo "no targets for ELF machine $machine" >&2; exit 2; fi ;;
+esac
 
 if [ ${#rows[@]} -eq 0 ]; then
     if (( check )); then
