@@ -29,9 +29,9 @@ counts=$build/bench/conversion_counts
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
 
 # Targets, net instructions a call, by the program's ELF machine (e_machine).
-# x86_64 (62): about 1.1 times the full port's fastest limit. i386 (3): the
-# port is 1.11 times its limit there (bench/README.md), so that bound guards
-# against growth and is not the ratio.
+# x86_64 (62): 990 with every list full. i386 (3): the same port executes
+# 1,760 there (bench/README.md), so its bound guards against growth and is
+# not the x86_64 target carried over.
 machine=$(od -An -tu2 -j18 -N2 "$counts" | tr -d ' ')
 declare -A target=()
 case $machine in
