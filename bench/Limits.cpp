@@ -2,14 +2,18 @@
 #include "Limits.h"
 
 #include <tavrel/audio/RuvoUtils.h>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
 namespace limits {
 namespace {
+
+// A compiler barrier to memory, as Google Benchmark's ClobberMemory is; here
+// so that the count programs build for targets without that library.
+inline void clobberMemory() { std::atomic_signal_fence(std::memory_order_acq_rel); }
 
 // Through pointers the compiler cannot see through: always libc's code.
 void* (*volatile gMemset)(void*, int, size_t) = std::memset;
@@ -22,7 +26,7 @@ void* (*volatile gMemcpy)(void*, const void*, size_t) = std::memcpy;
 template <size_t N>
 void inlineCopy(void* to, const void* from) {
     std::memset(to, 0, N);
-    benchmark::ClobberMemory();
+    clobberMemory();
     std::memcpy(to, from, N);
 }
 
@@ -133,7 +137,7 @@ void portFields(const void* interfacePort, void* legacyPort) {
     }
 }
 
-void nothing() { benchmark::ClobberMemory(); }
+void nothing() { clobberMemory(); }
 
 template <bool Libc>
 void arrayAllocation(unsigned char** kept, const unsigned char* from, size_t count,
@@ -146,11 +150,11 @@ void arrayAllocation(unsigned char** kept, const unsigned char* from, size_t cou
             gMemcpy(to, from + i * recordSize, recordSize);
         } else if (recordSize == sizeof(audio_port_config)) {
             std::memset(to, 0, sizeof(audio_port_config));  // the compiler's constant-size code
-            benchmark::ClobberMemory();
+            clobberMemory();
             std::memcpy(to, from + i * recordSize, sizeof(audio_port_config));
         } else {
             std::memset(to, 0, recordSize);
-            benchmark::ClobberMemory();
+            clobberMemory();
             std::memcpy(to, from + i * recordSize, recordSize);
         }
     }

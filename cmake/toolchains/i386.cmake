@@ -16,5 +16,9 @@ execute_process(COMMAND /usr/${TAVREL_CROSS_TRIPLE}/lib/ld-linux.so.2 --version
     RESULT_VARIABLE _tavrel_native_i386 OUTPUT_QUIET ERROR_QUIET)
 if(_tavrel_native_i386 EQUAL 0)
     set(TAVREL_CROSS_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-i386.sh)
+    # The same start as a command for tools that must see the loader itself
+    # (valgrind, which follows no shell script into it).
+    set(TAVREL_CROSS_LOADER /usr/${TAVREL_CROSS_TRIPLE}/lib/ld-linux.so.2
+        --library-path /usr/${TAVREL_CROSS_TRIPLE}/lib)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/DebianCross.cmake)
