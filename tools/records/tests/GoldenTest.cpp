@@ -22,15 +22,6 @@
 namespace tavrel::records::testing {
 namespace {
 
-void expectGolden(const std::string& name, const std::string& actual) {
-    const std::string path = testsPath("golden/" + name);
-    if (std::getenv("TAVREL_RECORDS_UPDATE_GOLDEN") != nullptr) {
-        writeFile(path, actual);
-        return;
-    }
-    EXPECT_EQ(actual, readFile(path)) << "golden " << name << " differs";
-}
-
 // Decodes `bytes` as `type` in each form, against the goldens `<stem>.txt`,
 // `<stem>.json`, `<stem>.interface.txt` and `<stem>.interface.json`.
 void expectGoldens(const char* type, const std::string& stem, const std::string& bytes) {

@@ -16,15 +16,6 @@
 namespace tavrel::records::testing {
 namespace {
 
-void expectGolden(const std::string& name, const std::string& actual) {
-    const std::string path = testsPath("golden/" + name);
-    if (std::getenv("TAVREL_RECORDS_UPDATE_GOLDEN") != nullptr) {
-        writeFile(path, actual);
-        return;
-    }
-    EXPECT_EQ(actual, readFile(path)) << "golden " << name << " differs";
-}
-
 TEST(HexView, PlainFormAgainstGoldens) {
     const Result sample = runTool({"decode", "-t", "port", "-f", "hex"},
                                   readFile(projectPath("examples/sample-ports.bin")));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -54,6 +55,15 @@ std::string testsPath(const std::string& relative) {
 }
 std::string projectPath(const std::string& relative) {
     return std::string(TAVREL_PROJECT_DIR) + "/" + relative;
+}
+
+void expectGolden(const std::string& name, const std::string& actual) {
+    const std::string path = testsPath("golden/" + name);
+    if (std::getenv("TAVREL_RECORDS_UPDATE_GOLDEN") != nullptr) {
+        writeFile(path, actual);
+        return;
+    }
+    EXPECT_EQ(actual, readFile(path)) << "golden " << name << " differs";
 }
 
 std::string encode(const char* type, const std::string& json) {

@@ -33,6 +33,10 @@ struct ProgramLine {
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);
 
+// `actual` against the golden file `golden/<name>`; with
+// TAVREL_RECORDS_UPDATE_GOLDEN set, rewrites the file instead.
+void expectGolden(const std::string& name, const std::string& actual);
+
 // Paths of the tool's test folder and of the project.
 std::string testsPath(const std::string& relative);
 std::string projectPath(const std::string& relative);
