@@ -81,6 +81,12 @@ class Findings {
     uint64_t mCount = 0;
 };
 
+// What the hex reader passed over in one input, on standard error.
+void note(const Options& o, const RecordReader& input) {
+    const std::string text = input.note();
+    if (o.report && !text.empty()) o.report(input.name() + ": " + text);
+}
+
 // A file that cannot be opened or read: reported now, and the next one
 // read, as cat and jq do; the command's status is 2 at the end.
 void skip(const Options& o, std::string* error, bool* skipped) {
@@ -139,9 +145,10 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
             if (!out) return 2;
         }
         numbered += input.records();
+        note(o, input);
         if (!error->empty()) skip(o, error, &skipped);
     }
-    if (o.format == Format::Json) out << (numbered == 0 ? "[" : "") << "\n]\n";
+    if (o.format == Format::Json) out << (numbered == 0 ? "[]\n" : "\n]\n");
     return skipped ? 2 : 0;
 }
 
@@ -163,6 +170,7 @@ int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::str
             if (!out) return 2;
         }
         numbered += input.records();
+        note(o, input);
         if (!error->empty()) skip(o, error, &skipped);
     }
     findings.finish();

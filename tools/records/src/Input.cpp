@@ -155,6 +155,8 @@ public:
         return static_cast<long>(done);
     }
 
+    std::string note() const override { return mLines.note(); }
+
 private:
     // Feeds the next line to the hex reader, or ends it.
     bool nextLine(std::string* error) {
@@ -262,10 +264,6 @@ bool RecordReader::refuse(uint64_t available, bool atEnd, std::string* error) co
                  " are not a whole number of " + records;
         return true;
     }
-    if ((mSettings.count ? *mSettings.count : whole) == 0) {
-        *error = mName + ": holds no " + std::string(mSettings.name) + " record";
-        return true;
-    }
     return false;
 }
 
@@ -273,7 +271,6 @@ bool RecordReader::open(std::string* error) {
     mSource = openSource(mPath, mIn, error);
     if (!mSource) return false;
     if (mSettings.hex) mSource = hexSource(std::move(mSource));
-    const std::optional<uint64_t> size = mSource->remaining();
     const int64_t skipped = mSource->skip(mSettings.offset, error);
     if (skipped < 0) {
         if (error->rfind("bad hex", 0) == 0) *error = mName + ": " + *error;
@@ -284,7 +281,6 @@ bool RecordReader::open(std::string* error) {
                  std::to_string(skipped) + " bytes)";
         return false;
     }
-    if (size && refuse(*size - mSettings.offset, true, error)) return false;
     const size_t records = std::max<size_t>(1, kBlock / mSettings.size);
     mBlock.resize(records * mSettings.size);
     return true;

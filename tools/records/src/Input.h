@@ -27,6 +27,8 @@ public:
     virtual int64_t skip(uint64_t size, std::string* error);
     // The bytes left, where the input knows them (a regular file, a string).
     virtual std::optional<uint64_t> remaining() { return std::nullopt; }
+    // What the reader passed over, for a note after the output (Hex.h).
+    virtual std::string note() const { return {}; }
 };
 
 // Standard input as the program gets it: a stream over a file descriptor,
@@ -63,9 +65,8 @@ public:
     };
     RecordReader(const Settings& settings, std::string path, std::istream& in);
 
-    // Opens the input and passes over --offset. Where its size is known,
-    // refuses here what next() would refuse at the end, so that nothing is
-    // written for an input that is bad as a whole.
+    // Opens the input and passes over --offset. A file and a pipe of the
+    // same bytes read alike: whole records first, then a fault at the end.
     bool open(std::string* error);
     // The next record (`size` bytes, valid until the next call), or nullptr
     // after the last one or on an error, which sets `*error`. The records
@@ -77,6 +78,10 @@ public:
     // How many records next() has given.
     uint64_t records() const { return mIndex; }
     uint64_t start() const { return mSettings.offset + index() * mSettings.size; }
+
+    // The lines of a hex dump passed over and the dumps read, when there is
+    // anything to say; empty otherwise.
+    std::string note() const { return mSource ? mSource->note() : std::string(); }
 
     // "standard input" or the path in quotes.
     const std::string& name() const { return mName; }

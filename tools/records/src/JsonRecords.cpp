@@ -412,10 +412,8 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
             return failRecord(failure.field, failure.what);
         emit(record.data());
     }
-    if (index == 0) {
-        *error = name + ": holds no record";
-        return false;
-    }
+    // No record at all (empty input, "[]", a jq filter that kept nothing)
+    // is zero records, as an empty file holds zero records for decode.
     return true;
 }
 

@@ -207,7 +207,7 @@ TEST(Hex, ADumpThatStartsLaterIsReadFromItsFirstAddress) {
     }
 }
 
-const std::string kForms = "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump -C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's prefix";
+const std::string kForms = "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump -C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each line behind the same text or a device log's, journal's, syslog's or kernel's prefix, other lines passed over";
 
 TEST(Hex, RefusesWhatItCannotReadExactly) {
     const struct {
@@ -276,11 +276,12 @@ TEST(Hex, RefusesWhatItCannotReadExactly) {
          "bad hex: line 1: a group of 8 hex digits among others: words in an unknown byte order "
          "(od -tx2, hexdump without -C); it " + kForms},
         {"a lone digit between pairs", "0a 0 0 00\n", "bad hex: line 1: a lone hex digit between pairs"},
-        {"no dump at all", "unknown text\n",
+        {"no dump at all", "unknown text\n", "bad hex: no dump among 1 line; it " + kForms},
+        {"an offset that cannot be read", "0000001z: 0a00  ..\n",
          "bad hex: line 1: not a hex dump this reads exactly; it " + kForms},
         {"control and non-ASCII bytes, escaped", "0a 00\n0\x1b[m\n",
          "bad hex: line 2: \"\\u001b\" is not a hex digit"},
-        {"a byte that is not UTF-8, escaped", "0a\n\xff\n",
+        {"a byte that is not UTF-8, escaped", "0a\n0\xff\n",
          "bad hex: line 2: \"\\xff\" is not a hex digit"},
         {"xxd run into a log's prefix, mid-word",
          "log:00000000: 0001 0203 0405 0607 0809 0a0b 0c0d 0e0f  ................\n",
@@ -318,7 +319,6 @@ TEST(Hex, RejectsWhatDoesNotFollowOn) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"", "bad hex: no hex digits"},
         {"0a0", "bad hex: line 1: an odd number of hex digits"},
         {"0a\n0g", "bad hex: line 2: 'g' is not a hex digit"},
         {"00000000: 0a00  ..\n00000004: 0000  ..\n",
@@ -329,8 +329,13 @@ TEST(Hex, RejectsWhatDoesNotFollowOn) {
         {"00000000  0a 00 |..|\n00000002\n00000002  0a |.|\n",
          "bad hex: line 3: data after the line that ends the dump"},
         {"00000000  0a 0 |..|\n", "bad hex: line 1: a lone hex digit"},
-        {"00000000: 0a00  ..\nxyz\n",
+        {"00000000: 0a00  ..\n0000000g: 0a00  ..\n",
          "bad hex: line 2: no offset where the dump's lines start with one"},
+        {"00000000: 0a00  ..\nxyz\n00000004: 0a00  ..\n",
+         "bad hex: line 3: offset 0x4 where 0x2 follows on"},
+        {"0a 0b\n0c 0d\n$ next\n0e 0f\n",
+         "bad hex: line 4: hex without addresses after other lines; such a dump is read only "
+         "where its lines follow one another"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes;
@@ -338,6 +343,94 @@ TEST(Hex, RejectsWhatDoesNotFollowOn) {
         EXPECT_FALSE(parseHex(c.text, &bytes, &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+// A log read as a whole: lines without a dump line's shape (a header,
+// other messages, a prompt) are passed over and counted; a dump that starts
+// again at its first offset is the next one; hex without addresses is read
+// behind the same text, or a known log's prefix, on contiguous lines.
+TEST(Hex, ReadsTheDumpsOfAWholeLog) {
+    const std::string logcat = "01-04 14:02:11.123  1234  1250 D audio: ";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<uint8_t> bytes;
+        std::string note;
+    } cases[] = {
+        {"nothing at all", "", {}, ""},
+        {"two xxd dumps with messages between",
+         "--------- beginning of main\n" + logcat + "ports opened\n" + logcat +
+             "00000000: 0a00 0b00  ....\n" + logcat + "3 ports, 1 more to come\n" + logcat +
+             "00000004: 0c00  ..\n"
+             "01-04 14:02:12.000  1234  1299 I other: 00000000 is not a dump\n" +
+             logcat + "00000000: 0d00 0e00  ....\n" + logcat + "00000004: 0f00  ..\n$ \n",
+         {0x0a, 0x00, 0x0b, 0x00, 0x0c, 0x00, 0x0d, 0x00, 0x0e, 0x00, 0x0f, 0x00},
+         "passed over 5 lines that are no dump line, the first line 1; read 2 dumps, each from "
+         "offset 0x0"},
+        {"hexdump -C twice, each with its end line",
+         "00000000  0a 0b  |..|\n00000002\nnext:\n00000000  0c  |.|\n00000001\n",
+         {0x0a, 0x0b, 0x0c},
+         "passed over 1 line that is no dump line, the first line 3; read 2 dumps, each from "
+         "offset 0x0"},
+        {"xxd -p behind a device log's prefix",
+         "--------- beginning of main\n" + logcat + "0a0b0c0d0e0f\n" + logcat + "1011\n" +
+             logcat + "done\n",
+         {0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x11},
+         "passed over 2 lines that are no dump line, the first line 1"},
+        {"od -An behind a journal's prefix",
+         "Jan  4 14:02:11 box audiod[812]:  0a 0b 0c 0d\nJan  4 14:02:11 box audiod[812]:  0e 0f\n",
+         {0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f},
+         ""},
+        {"byte pairs behind syslog's full time",
+         "2027-01-04T14:02:11.123456+00:00 box audiod[812]: 0a 0b 0c 0d\n"
+         "2027-01-04T14:02:11.200000Z box audiod[812]: 0e 0f\n",
+         {0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f},
+         ""},
+        {"xxd -p behind the same text on every line",
+         "starting\naudio: 0a0b0c0d\naudio: 0e0f\n",
+         {0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f},
+         "passed over 1 line that is no dump line, the first line 1"},
+        {"a line that merely ends in ' *' is no repeat",
+         "log: 00000000: 0a00  ..\nlog: see *\nlog: 00000002: 0b00  ..\n",
+         {0x0a, 0x00, 0x0b, 0x00},
+         "passed over 1 line that is no dump line, the first line 2"},
+        {"'*' after the dump's prefix is a repeat",
+         "[    0.000001] dump: 00000000  0a 0b  |..|\n[    0.000002] dump: *\n"
+         "[    0.000003] dump: 00000006\n",
+         {0x0a, 0x0b, 0x0a, 0x0b, 0x0a, 0x0b},
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error, note;
+        EXPECT_TRUE(parseHex(c.text, &bytes, &error, size_t{1} << 28, &note)) << c.what << ": "
+                                                                               << error;
+        EXPECT_EQ(bytes, c.bytes) << c.what;
+        EXPECT_EQ(note, c.note) << c.what;
+    }
+}
+
+// The prefixes the reader strips exactly, and text that only looks like one.
+TEST(Hex, KnowsTheLogPrefixesItStrips) {
+    const struct {
+        const char* line;
+        size_t length;
+    } cases[] = {
+        {"01-04 14:02:11.123  1234  1234 D audio: 0a", 33},
+        {"01-04 14:02:11.123 12345 12346 W AudioFlinger: 0a", 33},
+        {"Jan  4 14:02:11 box audiod[812]: 0a", 20},
+        {"Dec 24 23:59:59 box-2 kernel: 0a", 22},
+        {"2027-01-04T14:02:11+01:00 box audiod: 0a", 30},
+        {"2027-01-04T14:02:11.5Z box audiod[1]: 0a", 27},
+        {"[    0.123456] 0a", 15},
+        {"01-04 14:02:11.123  1234  1234 X audio: 0a", 0},
+        {"01-04 14:02:11  1234  1234 D audio: 0a", 0},
+        {"Foo  4 14:02:11 box audiod[812]: 0a", 0},
+        {"Jan  4 14:02:11 box", 0},
+        {"[0.1]0a", 0},
+        {"00000000: 0a00  ..", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(logPrefix(c.line), c.length) << c.line;
 }
 
 TEST(Hex, RepeatedLinesStopAtTheByteLimit) {

@@ -119,7 +119,6 @@ TEST(Stream, OffsetPastTheEndOfAFileIsRefusedWithItsSize) {
          "'" + raw + "': --offset 18446744073709551615 is past its end (100 bytes)"},
         {{"decode", "-t", "uuid", "--hex", "--offset", "200", dump},
          "'" + dump + "': --offset 200 is past its end (100 bytes)"},
-        {{"decode", "-t", "uuid", "--offset", "100", raw}, "'" + raw + "': holds no audio_uuid_s record"},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args);
@@ -129,6 +128,66 @@ TEST(Stream, OffsetPastTheEndOfAFileIsRefusedWithItsSize) {
     }
     ::unlink(raw.c_str());
     ::unlink(dump.c_str());
+}
+
+// A file and a pipe of the same bytes give the same output and status:
+// the whole records first, then the tail or the missing records reported;
+// and input that holds no record (empty, or empty from --offset on) is
+// zero records, not an error.
+TEST(Stream, AFileAndAPipeOfTheSameBytesReadAlike) {
+    const std::string dir = ::testing::TempDir();
+    const std::string path = dir + "/records-sizes.bin";
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const struct {
+        std::vector<std::string> args;
+        std::string bytes;
+        size_t whole;       // bytes of the records decoded
+        std::string error;  // after the name, empty for status 0
+    } cases[] = {
+        {{"decode", "-t", "gain-config"}, sample, 27 * 144,
+         "3912 bytes are not a whole number of 144-byte audio_gain_config records"},
+        {{"decode", "-t", "uuid", "-f", "jsonl"}, std::string(17, 'u'), 16,
+         "17 bytes are not a whole number of 16-byte audio_uuid_s records"},
+        {{"check", "-t", "uuid", "--offset", "2"}, std::string(16, 'u') + std::string(16, 'v'), 16,
+         "30 bytes from offset 2 are not a whole number of 16-byte audio_uuid_s records"},
+        {{"decode", "-t", "uuid", "--count", "2"}, std::string(16, 'u'), 16,
+         "16 bytes from offset 0 hold fewer than 2 16-byte audio_uuid_s records"},
+        {{"decode", "-t", "uuid"}, "", 0, ""},
+        {{"check", "-t", "uuid"}, "", 0, ""},
+        {{"decode", "-t", "uuid", "-f", "jsonl"}, "", 0, ""},
+        {{"decode", "-t", "uuid", "--offset", "16"}, std::string(16, 'u'), 0, ""},
+        {{"decode", "-t", "uuid", "--hex"}, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args[0] + " " + c.args[2] + " of " +
+                                 std::to_string(c.bytes.size()) + " bytes";
+        writeFile(path, c.bytes);
+        std::vector<std::string> onFile = c.args;
+        onFile.push_back(path);
+        const Result file = runTool(onFile), pipe = runTool(c.args, c.bytes);
+        std::vector<std::string> whole = {c.args[0], c.args[1], c.args[2]};
+        if (c.args.size() > 3 && c.args[3] == "-f") whole.insert(whole.end(), {"-f", c.args[4]});
+        const size_t from = c.args.size() > 3 && c.args[3] == "--offset" ? 2 : 0;
+        const Result wanted = runTool(whole, c.bytes.substr(from, c.whole));
+        EXPECT_EQ(wanted.status, 0) << what << ": " << wanted.err;
+        EXPECT_EQ(pipe.status, c.error.empty() ? 0 : 2) << what;
+        EXPECT_EQ(pipe.err, c.error.empty() ? "" : "tavrel-audio-records: standard input: " + c.error + "\n") << what;
+        EXPECT_EQ(file.status, pipe.status) << what;
+        EXPECT_EQ(file.err, c.error.empty() ? "" : "tavrel-audio-records: '" + path + "': " + c.error + "\n") << what;
+        EXPECT_TRUE(pipe.out == wanted.out) << what;
+        // The file's headers name the file where standard input's say "input".
+        std::string named = file.out;
+        for (size_t at = 0; (at = named.find("('" + path + "'", at)) != std::string::npos;)
+            named.replace(at + 1, path.size() + 2, "input");
+        EXPECT_TRUE(named == wanted.out) << what;
+    }
+    // Zero records in each output form, and back.
+    EXPECT_EQ(runTool({"decode", "-t", "port", "-f", "json"}).out, "[]\n");
+    const Result none = runTool({"encode", "-t", "port"}, "[]");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(runTool({"encode", "-t", "port"}, "").status, 0);
+    ::unlink(path.c_str());
 }
 
 // The sample's second port, in dump forms that start at its address and
@@ -190,10 +249,10 @@ TEST(Stream, JsonLinesHoldTheArraysRecordsOneALine) {
 }
 
 TEST(Stream, AFaultLaterInTheInputEndsTheOutputThere) {
-    // One whole record, then a line that is no hex: the record is out, the
-    // error follows, status 2.
+    // One whole record, then a line of hex that cannot be read: the record
+    // is out, the error follows, status 2.
     const Result r = runTool({"decode", "--type", "uuid", "--hex"},
-                             "000102030405060708090a0b0c0d0e0f\nzz\n");
+                             "000102030405060708090a0b0c0d0e0f\n0z\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out.rfind("audio_uuid_s 0 ", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
