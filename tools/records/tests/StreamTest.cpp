@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <streambuf>
@@ -188,6 +191,64 @@ TEST(Stream, AFileAndAPipeOfTheSameBytesReadAlike) {
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(runTool({"encode", "-t", "port"}, "").status, 0);
     ::unlink(path.c_str());
+}
+
+// A device's log as it is: a header, other messages between and among the
+// dump lines, and two dumps of port records, each from offset 0 (the device
+// dumped its ports twice). Both dumps decode, in order and numbered on, and
+// standard error notes the lines passed over.
+TEST(Stream, ADeviceLogWithTwoDumpsDecodesBoth) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const size_t port = 1304;
+    ASSERT_EQ(sample.size(), 3 * port);
+    // xxd's lines of `bytes`, written here rather than by xxd.
+    const auto xxd = [](const std::string& bytes, const std::string& prefix) {
+        static const char kDigits[] = "0123456789abcdef";
+        std::string out;
+        for (size_t at = 0; at < bytes.size(); at += 16) {
+            char address[32];
+            std::snprintf(address, sizeof(address), "%08zx:", at);
+            std::string digits, column;
+            for (size_t i = at; i < std::min(at + 16, bytes.size()); ++i) {
+                const auto b = static_cast<uint8_t>(bytes[i]);
+                if ((i - at) % 2 == 0) digits += ' ';
+                digits += kDigits[b >> 4];
+                digits += kDigits[b & 15];
+                column += b >= 0x20 && b < 0x7f ? static_cast<char>(b) : '.';
+            }
+            digits.resize(40, ' ');
+            out += prefix + address + digits + "  " + column + "\n";
+        }
+        return out;
+    };
+    const std::string dump = "01-04 14:02:11.123  1234  1250 D audio-hal: ";
+    const std::string other = "01-04 14:02:11.200  1234  1301 I AudioFlinger: ";
+    std::string first = xxd(sample.substr(0, 2 * port), dump);
+    // A message of another tag in the middle of the first dump.
+    const size_t middle = first.find('\n', first.size() / 2) + 1;
+    first.insert(middle, other + "00000010 frames written\n");
+    const std::string log = "--------- beginning of main\n" + other + "opening ports\n" + first +
+                            dump + "ports dumped\n" + other + "closing\n" +
+                            xxd(sample.substr(2 * port), dump) + "--------- beginning of crash\n";
+    const std::vector<std::string> forms[] = {{"decode", "-t", "port", "-f", "jsonl"},
+                                              {"decode", "-t", "port"},
+                                              {"check", "-t", "port"}};
+    for (const auto& args : forms) {
+        std::vector<std::string> hex = args;
+        hex.push_back("--hex");
+        const Result r = runTool(hex, log), wanted = runTool(args, sample);
+        EXPECT_EQ(r.status, wanted.status) << args[0] << ": " << r.err;
+        EXPECT_TRUE(r.out == wanted.out) << args[0] << " " << args.size();
+        EXPECT_EQ(r.err, "tavrel-audio-records: standard input: passed over 6 lines that are no "
+                         "dump line, the first line 1; read 2 dumps, each from offset 0x0\n");
+    }
+    // A gap in the addresses across a passed-over line is refused.
+    std::string gap = log;
+    gap.erase(gap.find(dump + "00000020:"), gap.find('\n', gap.find(dump + "00000020:")) -
+                                                 gap.find(dump + "00000020:") + 1);
+    const Result r = runTool({"decode", "-t", "port", "--hex"}, gap);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("offset 0x30 where 0x20 follows on"), std::string::npos) << r.err;
 }
 
 // The sample's second port, in dump forms that start at its address and
