@@ -190,9 +190,17 @@ const OptionSpec kOptions[] = {
     {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
      applyFormat},
     {'o', "--output", "FILE", kEvery,
-     "write to FILE instead of standard output: FILE is\n"
-     "replaced only when the command succeeds, and never when\n"
-     "it is one of the inputs",
+     "write to FILE instead of standard output, as '> FILE'\n"
+     "leaves it (owner, group, mode, links) but only when the\n"
+     "command succeeds, and never when it is an input. A new\n"
+     "file, or one with a single link whose owner and group\n"
+     "can be kept, is replaced atomically (the output goes to\n"
+     "FILE.tavrel-audio-records.partial-XXXXXX beside it);\n"
+     "any other is written in place at the end from a whole\n"
+     "copy of the output. SIGKILL leaves FILE as it was (and\n"
+     "that partial file), or cut short if it comes while FILE\n"
+     "is written in place. /dev/stdout, /dev/stderr, /dev/fd/N\n"
+     "are that descriptor",
      applyOutput},
     {0, "--interface", nullptr, kDecode,
      "print the interface record the library converts each one\n"

@@ -211,7 +211,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "-t", "port", "-f", "json"}, "", "encode: option --format does not apply"},
         {{"decode", "-t", "port", "-o", folder + "/"},
          "",
-         "cannot create '" + folder + "/': Is a directory"},
+         "cannot write '" + folder + "/': Is a directory"},
         {{"decode", "-t", "port", "-o"}, "", "decode: --output needs a value"},
         {{"decode", "--type", "port", "--format", "xml"},
          "",
