@@ -277,6 +277,24 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "",
          "decode: unknown format \"\\u001b\" (text, json or jsonl)"},
         {{"show\n"}, "", "unknown command \"show\\n\" (decode, check, encode, diff or layout)"},
+        // Numbers named as they were written, and each JSON error at its
+        // line and column, a number too large for a double too.
+        {{"encode", "--type", "port"},
+         "{\"id\": 18446744073709551616}",
+         "standard input: record 0, id: 18446744073709551616 is out of range (at most "
+         "2147483647)"},
+        {{"encode", "--type", "port"},
+         "{\"id\": -9223372036854775809}",
+         "standard input: record 0, id: -9223372036854775809 is out of range (at least "
+         "-2147483648)"},
+        {{"encode", "--type", "uuid"},
+         "{\"time_low\": 1E+2}",
+         "standard input: record 0, time_low: 1E+2 is not an integer"},
+        {{"encode", "--type", "port"}, "{\"id\": 1e400}",
+         "standard input: bad JSON: line 1, column 12: number overflow parsing '1e400'"},
+        {{"encode", "--type", "port"}, "{}\n{\"id\":\n  -1e400}",
+         "standard input: bad JSON: line 3, column 8: number overflow parsing '-1e400'",
+         kOnePort},
         {{"encode", "--type", "gain"},
          "{\"mode\": 1,}",
          "standard input: bad JSON: line 1, column 12: syntax error while parsing object key - "
@@ -343,7 +361,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "standard input: record 0, \"m\\u001bde\": is given twice"},
         {{"encode", "--type", "gain"},
          "{\"mode\": 16e75600}",
-         "standard input: bad JSON: number overflow parsing '16e75600'"},
+         "standard input: bad JSON: line 1, column 17: number overflow parsing '16e75600'"},
         {{"encode", "--type", "gain"}, "[{}, 3]", "standard input: record 1: is not an object",
          kOneGain},
         {{"encode", "--type", "gain"},
