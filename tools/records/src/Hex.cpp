@@ -213,7 +213,9 @@ bool runIntoWord(HexLines::Form form, std::string_view s) {
     for (size_t at = 1; at < s.size(); ++at) {
         if (isBlank(s[at - 1]) || hexDigit(s[at]) < 0 || hexDigit(s[at - 1]) >= 0) continue;
         const Status status = dumpLine(form, s.substr(at)).status;
-        if (status == Status::Bytes || (status == Status::End && form != HexLines::Form::Canonical))
+        // An address alone as dumpers write it (six digits or more), not a
+        // version's or a time's last number.
+        if (status == Status::Bytes || (status == Status::End && digitRun(s, at) >= 6))
             return true;
     }
     return false;
