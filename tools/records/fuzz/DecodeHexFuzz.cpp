@@ -425,9 +425,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "a dump as the dumper writes it reads back as other bytes",
                   text.substr(0, 400) + "\n" + showBytes(back));
     if ((change & 0xF0) == 0x10) checkOffset(bytes, text, at % (bytes.size() + 40));
-    if (bytes.size() <= 4096) {
+    if (bytes.size() <= 4096 && (at >> 12) % 4 == 0) {
         // decode --hex as the raw bytes decode, or, short of whole records,
-        // those before the fault and one line of error.
+        // those before the fault and one line of error: for one input in
+        // four, as the whole command line costs more than the rest.
         const RecordType& type = kRecordTypes[data[4] % std::size(kRecordTypes)];
         const std::string raw(bytes.begin(), bytes.end());
         const fuzz::Run hexed =

@@ -429,8 +429,10 @@ int HexLines::firstLine(std::string_view line, size_t number, std::string* error
     const size_t log = logPrefix(line);
     for (size_t at = log; at < line.size(); ++at) {
         const std::string_view text = trim(line.substr(log, at - log));
+        const size_t word = text.find_last_of(" \t");
+        const std::string_view last = word == std::string_view::npos ? text : text.substr(word + 1);
         if (at != log && !(isBlank(line[at - 1]) && !text.empty() && text.back() == ':' &&
-                           !offsetShaped(text)))
+                           !offsetShaped(last)))
             continue;
         const std::string_view rest = line.substr(at);
         if (at == 0) continue;

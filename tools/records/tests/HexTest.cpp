@@ -233,6 +233,10 @@ TEST(Hex, RefusesWhatItCannotReadExactly) {
          "order, as xxd -e writes, are not read)"},
         {"xxd without its character column", "00000000: 0a00 0000\n",
          "bad hex: line 1: no character column after the bytes"},
+        {"xxd behind a tag, a column that does not show the bytes",
+         "01-02 13:36:10.123  1234  5678 D audio: 00000000: 20 21 35 30    50\n",
+         "bad hex: line 1: the character column does not show the bytes (words in another byte "
+         "order, as xxd -e writes, are not read)"},
         {"od -An -tx1 without -v",
          " 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n"
          " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
