@@ -60,6 +60,7 @@ _tavrel_audio_records() {
         diff) options+=" -f --format --hex" ;;
         layout) options+=" -f --format" ;;
     esac
+    [[ $command != layout ]] && options+=" --progress --no-progress"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ $command != layout ]]; then  # layout reads no file

@@ -22,6 +22,7 @@
 #include "Escape.h"
 #include "Input.h"
 #include "Output.h"
+#include "Progress.h"
 
 namespace tavrel::records {
 namespace {
@@ -134,8 +135,10 @@ std::string fileCountError(size_t minFiles, size_t maxFiles, size_t given) {
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, bool outIsTerminal) {
-    const auto fail = [&err](const std::string& message) {
+        std::ostream& err, bool outIsTerminal, bool errIsTerminal) {
+    std::unique_ptr<Progress> progress;
+    const auto fail = [&err, &progress](const std::string& message) {
+        if (progress) progress->clear();
         err << kProgram << ": " << printableLine(message) << '\n';
         return 2;
     };
@@ -168,6 +171,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string error;
     if (!parseOptions(args, &options, &error)) return usage(error);
     options.report = [&fail](const std::string& message) { fail(message); };
+    if (options.progress == Color::Always || (options.progress == Color::Auto && errIsTerminal)) {
+        progress = std::make_unique<Progress>(
+            [&err](const std::string& text) { err << text << std::flush; });
+        options.meter = progress.get();
+    }
     if (options.help) {
         out << commandHelp(*options.command);
         return done(out, 0, "");

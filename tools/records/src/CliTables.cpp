@@ -164,6 +164,11 @@ bool applyColor(const std::string&, const std::string& v, Options* o, std::strin
     }
     return true;
 }
+bool applyProgress(const std::string& name, const std::string&, Options* o, std::string*) {
+    o->progress = name == "--progress" ? Color::Always : Color::Never;
+    return true;
+}
+
 bool applyHex(const std::string&, const std::string&, Options* o, std::string*) {
     o->hex = true;
     return true;
@@ -224,6 +229,14 @@ const OptionSpec kOptions[] = {
      "colour the hex view: auto (the default: on a terminal,\n"
      "unless NO_COLOR is set), always or never",
      applyColor},
+    {0, "--progress", nullptr, kDecode | kCheck | kEncode | kDiff,
+     "show a progress line on standard error (bytes read, of\n"
+     "the total where known, and the rate) even when it is not\n"
+     "a terminal; by default only on a terminal, after the\n"
+     "first second",
+     applyProgress},
+    {0, "--no-progress", nullptr, kDecode | kCheck | kEncode | kDiff, "never show a progress line",
+     applyProgress},
     {'h', "--help", nullptr, kEvery, "describe the tool, or with a command that command", nullptr},
 };
 

@@ -15,9 +15,11 @@
 
 namespace tavrel::records {
 
+class Progress;
+
 // A byte stream: a file descriptor or a std::istream, raw or hex.
 class Source {
-public:
+  public:
     virtual ~Source() = default;
     // Reads up to `size` bytes at `p`: the count read, 0 at the end, or -1
     // with `*error` set.
@@ -35,14 +37,14 @@ public:
 // which openSource() reads directly, so that it can tell a regular file
 // (whose size it knows and in which it seeks) from a pipe or a device.
 class FdReader : public std::streambuf {
-public:
+  public:
     explicit FdReader(int fd) : mFd(fd) {}
     int fd() const { return mFd; }
 
-protected:
+  protected:
     int_type underflow() override;
 
-private:
+  private:
     int mFd;
     char mBuffer[1 << 16];
 };
@@ -55,13 +57,14 @@ std::unique_ptr<Source> hexSource(std::unique_ptr<Source> raw);
 
 // The records of one input after --offset and --count.
 class RecordReader {
-public:
+  public:
     struct Settings {
         size_t size;       // of a record
         const char* name;  // of the record type, for messages
         bool hex;
         uint64_t offset;
         std::optional<uint64_t> count;
+        Progress* progress = nullptr;  // counts the bytes read, where given
     };
     RecordReader(const Settings& settings, std::string path, std::istream& in);
 
@@ -86,7 +89,7 @@ public:
     // "standard input" or the path in quotes.
     const std::string& name() const { return mName; }
 
-private:
+  private:
     bool refuse(uint64_t available, bool atEnd, std::string* error) const;
 
     Settings mSettings;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 
 #include "Cli.h"
 #include "Output.h"
+#include "Progress.h"
 #include "Records.h"
 #include "ToolTestSupport.h"
 
@@ -131,6 +133,35 @@ TEST(Stream, OffsetPastTheEndOfAFileIsRefusedWithItsSize) {
     }
     ::unlink(raw.c_str());
     ::unlink(dump.c_str());
+}
+
+// The progress line: bytes read in binary units, of the total and its
+// percentage where the size is known, and the rate; drawn only after the
+// first second and then at most four times a second, and cleared once.
+TEST(Stream, TheProgressLineShowsTheBytesTheTotalAndTheRate) {
+    EXPECT_EQ(Progress::line("'big.bin'", 1288490189, uint64_t{3221225472}, 4.0),
+              "'big.bin': 1.2 GiB of 3.0 GiB (40%), 307.2 MiB/s");
+    EXPECT_EQ(Progress::line("standard input", 512, std::nullopt, 2.0),
+              "standard input: 512 B, 256 B/s");
+    EXPECT_EQ(Progress::line("'empty'", 0, uint64_t{0}, 0.0), "'empty': 0 B of 0 B");
+    std::string shown;
+    {
+        Progress progress([&shown](const std::string& text) { shown += text; });
+        const auto start = Progress::Clock::now();
+        progress.begin("standard input", std::nullopt, start);
+        progress.add(1024, start + std::chrono::milliseconds(900));
+        EXPECT_EQ(shown, "") << "drawn within the first second";
+        progress.add(1024, start + std::chrono::milliseconds(1000));
+        progress.add(1024, start + std::chrono::milliseconds(1100));
+        progress.add(1024, start + std::chrono::milliseconds(1250));
+        EXPECT_EQ(shown,
+                  "\rstandard input: 2.0 KiB, 2.0 KiB/s\x1b[K"
+                  "\rstandard input: 4.0 KiB, 3.2 KiB/s\x1b[K");
+        progress.clear();
+        progress.clear();
+    }
+    EXPECT_TRUE(shown.size() > 4 && shown.substr(shown.size() - 4) == "\r\x1b[K");
+    EXPECT_EQ(shown.find("\r\x1b[K"), shown.rfind("\r\x1b[K")) << "cleared more than once";
 }
 
 // A file and a pipe of the same bytes give the same output and status:
