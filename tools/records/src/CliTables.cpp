@@ -214,10 +214,10 @@ const OptionSpec kOptions[] = {
     {0, "--hex", nullptr, kDecode | kCheck | kDiff,
      "the input is hex text, read exactly or refused: plain\n"
      "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
-     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump\n"
-     "lines may follow a log's prefix, the character column\n"
-     "must show the bytes, and the first address is where the\n"
-     "bytes start",
+     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); lines\n"
+     "may carry a log's prefix, other lines are passed over,\n"
+     "the character column must show the bytes, and the first\n"
+     "address is where the bytes start",
      applyHex},
     {0, "--offset", "N", kDecode | kCheck,
      "the records start N bytes into the input (the bytes read,\n"
