@@ -301,6 +301,18 @@ TEST(Hex, RefusesWhatItCannotReadExactly) {
          "log: 00000000: 30  0\nlog: 00000001: 29  *\nlog: 00000002: 30  0\n",
          "bad hex: line 2: the character column does not show the bytes (words in another byte "
          "order, as xxd -e writes, are not read)"},
+        // A line is a repeat only when it is "*" alone after the prefix: a
+        // damaged line whose column ends in " *" is refused, or passed over
+        // and the gap it leaves refused.
+        {"xxd -c1, a damaged address on a line whose column shows '*'",
+         "00000000: 30  0\n0000000g: 2a  *\n00000002: 30  0\n",
+         "bad hex: line 2: no offset where the dump's lines start with one"},
+        {"xxd -c1, the address's first digit damaged, its column '*'",
+         "log: 00000000: 30  0\nlog: g0000001: 2a  *\nlog: 00000002: 30  0\n",
+         "bad hex: line 2: no offset where the dump's lines start with one"},
+        {"xxd -c1, a damaged address, its column '*', the next line at the end",
+         "00000000: 30  0\nx0000001: 2a  *\n00000002\n",
+         "bad hex: line 2: no offset where the dump's lines start with one"},
         {"od -tx1z, a column of other bytes",
          "000000 61 62 63 64  >abce<\n000004\n",
          "bad hex: line 1: the character column does not show the bytes (words in another byte "
