@@ -135,7 +135,7 @@ as_builder() { setpriv --reuid=1000 --regid=1000 --clear-groups env HOME=/build 
 timed_run() {
     local label=$1; shift
     local TIMEFORMAT="$label: wall %Rs, CPU %Us user + %Ss system"
-    { time "$@"; } 2>>/build/times.txt
+    { time "$@" 2>&3; } 3>&2 2>>/build/times.txt
 }
 apt_get() { apt-get -q -y -o Dpkg::Use-Pty=0 "$@"; }
 '
