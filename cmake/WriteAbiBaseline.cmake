@@ -30,6 +30,11 @@ endif()
 foreach(_path IN LISTS LOCAL_PATHS)
     string(REPLACE "${_path}/" "" _abi "${_abi}")
 endforeach()
+# A symbol's binding (global, weak, unique) is the compiler's choice for an
+# instance of a template, which link-time optimisation changes, and no
+# consumer's concern: the dynamic linker binds to any of them. The symbols,
+# their versions and the types stay compared.
+string(REGEX REPLACE " binding='[a-z-]+-binding'" "" _abi "${_abi}")
 # A build with -ffile-prefix-map names its sources from "./".
 string(REPLACE "path='./" "path='" _abi "${_abi}")
 

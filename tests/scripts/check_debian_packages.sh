@@ -149,6 +149,7 @@ check_runpath() {
     for f in "$folder"/*.deb; do
         case "$f" in *-dbgsym_*) continue ;; esac
         tree=$work/runpath/$(basename "$f" .deb)
+        mkdir -p "$tree"
         dpkg-deb --extract "$f" "$tree"
         while IFS= read -r -d '' elf; do
             head -c 4 "$elf" | grep -q "^.ELF" || continue

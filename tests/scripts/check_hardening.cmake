@@ -7,6 +7,7 @@
 # In: ROOT, WORK_DIR, CXX.
 # Each case: a name, the flags, then the words the command must hold and
 # those it must not, separated by commas.
+cmake_policy(VERSION 3.25)
 set(_cases
     "plain||-fstack-protector-strong,-D_FORTIFY_SOURCE=2|-U_FORTIFY_SOURCE"
     "env_fortify_3|CXXFLAGS=-O2 -D_FORTIFY_SOURCE=3|-D_FORTIFY_SOURCE=3,-fstack-protector-strong|-D_FORTIFY_SOURCE=2,-U_FORTIFY_SOURCE"

@@ -74,11 +74,14 @@ if [ ! -s "$tarball" ] || [ "$(cat "$cache/tarball.key" 2>/dev/null)" != "$key" 
     echo "root tarball made in ${SECONDS}s" | tee -a "$out/times.txt"
 fi
 
-# The checkout's files (git ls-files, as .ci/run copies them) into FOLDER,
-# under the caller's umask.
+# The checkout's files (git ls-files, as .ci/run copies them), taken once so
+# that every root builds the same tree, then into FOLDER under the caller's
+# umask.
+snapshot=$cache/tree.tar
+(cd "$project" && git ls-files -z | tar -c --null -T - -f "$snapshot")
 copy_tree() {
     mkdir -p "$1"
-    (cd "$project" && git ls-files -z | tar -c --null -T - | tar -x --no-same-permissions -C "$1")
+    tar -x --no-same-permissions -C "$1" -f "$snapshot"
 }
 
 # A fresh root NAME from the tarball, with the tree at /build/a/src (and,
