@@ -5,8 +5,9 @@
 #
 #   check_debian_packages.sh CHECK FOLDER [SECOND_FOLDER]
 #
-#   lintian       no error or warning on any package, and none of lintian's
-#                 hardening tags on any binary
+#   lintian       no tag of any level (--pedantic) on any package beyond
+#                 the overrides, and none of lintian's hardening tags on any
+#                 binary
 #   shlibdeps     a consumer built against each architecture's -dev package
 #                 gets "libtavrel...util2 (>= 2.0.0)" and
 #                 "libtavrel-ruvo-runtime1 (>= 2.0.0)" from dpkg-shlibdeps
@@ -77,12 +78,13 @@ check_lintian() {
     need_packages
     command -v lintian >/dev/null || skip "lintian is not installed"
     local debs=("$folder"/*.deb)
-    lintian --fail-on error,warning "${debs[@]}" || fail "lintian reports errors or warnings"
+    lintian --pedantic --fail-on error,warning,info,pedantic "${debs[@]}" ||
+        fail "lintian --pedantic reports tags beyond the overrides (debian/*.lintian-overrides)"
     # Debian's hardening, which lintian reports only as information.
     local out
     out=$(lintian --tags hardening-no-bindnow,hardening-no-relro,hardening-no-fortify-functions,hardening-no-pie "${debs[@]}")
     [ -z "$out" ] || fail "binaries built without Debian's hardening:"$'\n'"$out"
-    echo "lintian: no error, warning or hardening tag in ${#debs[@]} packages"
+    echo "lintian --pedantic: no tag beyond the overrides, no hardening tag in ${#debs[@]} packages"
 }
 
 # The consumer of tests/consumer, built by the -dev package's pkg-config
