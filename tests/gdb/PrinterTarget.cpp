@@ -66,6 +66,11 @@ tavrel::hardware::ruvo_vec<uint32_t> gMillionVec;
 struct LargeMap : tavrel::EffectMap {};
 LargeMap* gLargeMap;
 effect_interface_s* gLargeEffect;
+// The registries as a debugger without the library's debug information
+// may reach them: through a variable of the program's.
+tavrel::EffectMap* gRegistry;
+tavrel::EffectMap* gLargeRegistry;
+tavrel::EffectMap* gNowhereRegistry;  // at an address nothing is mapped at
 
 // Strings laid out by hand over 300 bytes of text: an external one whose
 // size needs more than 32 bits (the wide mark in its owned byte, bits 32 up
@@ -137,6 +142,9 @@ void fillLong() {
     for (uint32_t i = 0; i < gMillionVec.size(); ++i) gMillionVec[i] = i;
     gLargeMap = new LargeMap;
     for (int i = 0; i < 100000; ++i) gLargeMap->add(&gLargeEffect);
+    gRegistry = &tavrel::Singleton<tavrel::EffectMap>::getInstance();
+    gLargeRegistry = gLargeMap;
+    gNowhereRegistry = reinterpret_cast<tavrel::EffectMap*>(uintptr_t{16});
     std::memset(gWideText, 'w', sizeof(gWideText));
     layString(gWideString, gWideText, 5, 0x80, 1);
     layString(gPaddedString, gWideText, 5, 0, 1);

@@ -35,6 +35,7 @@ its Python) is missing.
 
 import argparse
 import glob
+import json
 import os
 import re
 import select
@@ -573,6 +574,58 @@ def lldb_environment(lldb):
     return None
 
 
+# Loaded into lldb by the lldb check: `tree PATH` writes the children of the
+# variable at PATH as an IDE reads them (the SB API, synthetic children
+# first), three levels down, as JSON on one line.
+_LLDB_TREE = """
+import json
+import lldb
+
+
+def _node(value, depth):
+    node = {"name": value.GetName(), "value": value.GetValue(),
+            "count": value.GetNumChildren()}
+    if depth > 0:
+        node["children"] = [_node(value.GetChildAtIndex(i), depth - 1)
+                            for i in range(min(node["count"], 64))]
+    return node
+
+
+def tree(debugger, path, result, internal_dict):
+    frame = debugger.GetSelectedTarget().GetProcess().GetSelectedThread().GetSelectedFrame()
+    print("TREE " + json.dumps(_node(frame.GetValueForVariablePath(path.strip()), 3)))
+
+
+def __lldb_init_module(debugger, internal_dict):
+    debugger.HandleCommand("command script add -f %s.tree tree" % __name__)
+"""
+
+
+def check_lldb_tree(name, node, tree):
+    """An lldb variable's children against the record's text: the fields by
+    name, lists with as many children as the text shows, nested records
+    likewise."""
+    fields = front_end_fields(tree)
+    names = [c["name"] for c in node["children"]]
+    if names != [n for n, _ in fields]:
+        fail("lldb: %s has the children %s, RecordPrinters.h writes %s"
+             % (name, names, [n for n, _ in fields]))
+    for child, (field, shown) in zip(node["children"], fields):
+        where = "%s.%s" % (name, field)
+        if isinstance(shown, list) and shown and isinstance(shown[0], list):
+            if child["count"] != len(shown):
+                fail("lldb: %s has %d children, the text shows %d" % (where, child["count"],
+                                                                      len(shown)))
+            for i, (item, block) in enumerate(zip(child.get("children", []), shown)):
+                if "children" in item:
+                    check_lldb_tree("%s[%d]" % (where, i), item, block)
+        elif isinstance(shown, list):
+            if "children" in child:
+                check_lldb_tree(where, child, shown)
+        elif listed_numbers(shown) is not None and child["count"] != len(listed_numbers(shown)):
+            fail("lldb: %s has %d children, the text lists %s" % (where, child["count"], shown))
+
+
 def check_lldb(lldb, a, work, oracle_path):
     env = lldb_environment(lldb)
     if env is None:
@@ -584,10 +637,18 @@ def check_lldb(lldb, a, work, oracle_path):
                    stdout=subprocess.DEVNULL)
     oracle = read_oracle(oracle_path)
     names = [n for n in oracle if n != "registry"] + ["gIDevicePort.rates"]
-    commands = ["command script import " + module, "breakpoint set -n tavrelPrintersStop",
-                "process launch -- " + oracle_path]
+    tree_module = os.path.join(work, "lldb_tree.py")
+    with open(tree_module, "w", encoding="utf-8") as f:
+        f.write(_LLDB_TREE)
+    registries = ["*gRegistry", "*gLargeRegistry", "*gNowhereRegistry"]
+    commands = ["command script import " + module, "command script import " + tree_module,
+                "breakpoint set -n tavrelPrintersStop", "process launch -- " + oracle_path]
     for name in names:
         commands += ["script print('=== %s')" % name, "target variable " + name]
+    for name in registries:
+        commands += ["script print('=== %s')" % name, "frame variable " + name]
+    for name in record_names(oracle) + registries:
+        commands += ["tree " + name]
     script = os.path.join(work, "commands.lldb")
     with open(script, "w", encoding="utf-8") as f:
         f.write("\n".join(commands) + "\n")
@@ -607,6 +668,8 @@ def check_lldb(lldb, a, work, oracle_path):
     for error in _PYTHON_ERRORS + ("error:",):
         if error in output:
             fail("lldb reports an error (%s):\n%s" % (error, output))
+    trees = [json.loads(line[5:]) for line in output.splitlines() if line.startswith("TREE ")]
+    output = "\n".join(line for line in output.splitlines() if not line.startswith("TREE "))
     printed = {name: re.sub(r"^\([^\n]*?\) " + re.escape(name) + " = ", "", text)
                for name, text in sections(output, _PRINTED).items()}
     for name in names[:-1]:
@@ -616,6 +679,32 @@ def check_lldb(lldb, a, work, oracle_path):
     if printed.get("gIDevicePort.rates") != want:
         fail("lldb: gIDevicePort.rates: %r, not %r" % (printed.get("gIDevicePort.rates"), want))
     print("ok: lldb: %d records agree with RecordPrinters.h field by field" % (len(names) - 1))
+    records = record_names(oracle)
+    if len(trees) != len(records) + len(registries):
+        fail("lldb wrote %d trees for %d variables" % (len(trees), len(records) + 3))
+    for name, node in zip(records, trees):
+        check_lldb_tree(name, node, oracle_tree(oracle[name]))
+    # The registries: their counts in the summary and as children, entries
+    # [id] = handle; a count that cannot be read is said to be so.
+    # The handles of the process lldb ran, which wrote the oracle again.
+    registry = registry_pairs(read_oracle(oracle_path))
+    small, large, _ = trees[len(records):]
+    got = [(int(c["name"].strip("[]")), int(c["value"], 16)) for c in small["children"]]
+    if got != registry or not printed.get("*gRegistry", "").startswith(
+            "EffectMap with %d entries = {" % len(registry)):
+        fail("lldb: the registry shows %r, children %s; it holds %s"
+             % (printed.get("*gRegistry"), got, registry))
+    if large["count"] != 100000 or not printed.get("*gLargeRegistry", "").startswith(
+            "EffectMap with 100000 entries = {"):
+        fail("lldb: a 100,000-entry registry shows %r and %d children"
+             % (printed.get("*gLargeRegistry", "")[:80], large["count"]))
+    # lldb says so itself where the map's bytes cannot be read, before any
+    # summary; never a count of 0.
+    nowhere = printed.get("*gNowhereRegistry", "")
+    if "0 entries" in nowhere or not re.search(r"unreadable|failed", nowhere):
+        fail("lldb: a registry whose count cannot be read shows %r" % nowhere)
+    print("ok: lldb: %d records' children are their fields; registries of %d and 100,000 "
+          "entries, and one unreadable" % (len(records), len(registry)))
 
 
 def strip_library(strip, libdir):
@@ -679,7 +768,7 @@ def main():
     if a.mode == "nodebug" and not a.strip:
         a.strip = "strip"
 
-    work = os.path.join(a.work, a.mode)
+    work = os.path.join(a.work, a.mode + ("-stripped" if a.strip and a.mode == "remote" else ""))
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     oracle_path = os.path.join(work, "oracle.txt")
@@ -766,7 +855,7 @@ def main():
             commands = ["set sysroot " + a.sysroot,
                         "set solib-search-path " + ":".join(solib_dirs),
                         "file " + a.program, "target remote 127.0.0.1:%d" % port] + \
-                stop + ["continue"] + load + prints(extra, oracle_path)
+                stop + ["continue"] + load + prints(extra + _SIZES, oracle_path)
             output = run_gdb(gdb, commands, work, args)
         finally:
             target.kill()
@@ -774,6 +863,7 @@ def main():
         if hook is not None:
             check_autoloaded(output, hook)
         check_records(output, read_oracle(oracle_path), extra)
+        check_sizes(output)
 
 
 if __name__ == "__main__":
