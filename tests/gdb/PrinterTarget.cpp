@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // The program the debugger printer tests stop: records of every type in both
 // forms (the interface ones converted from the legacy ones), a port of each
-// extension arm, the registry with entries, and records and containers of
-// garbage, and containers longer than any print shows. It writes the oracle to the file named by its argument: each
-// record's RecordPrinters.h text under `=== <expression>`, the expression
-// the debugger prints; then it stops in tavrelPrintersStop().
+// extension arm, the registry with entries, records and containers of
+// garbage, and containers longer than any print shows. It writes the oracle
+// to the file named by its argument: each record's RecordPrinters.h text
+// under `=== <expression>`, the expression the debugger prints; then it
+// stops in tavrelPrintersStop().
 #include <tavrel/audio/EffectMap.h>
 #include <tavrel/audio/RecordPrinters.h>
 #include <tavrel/audio/RuvoUtils.h>
@@ -126,8 +127,7 @@ void fillPort(audio_port* p, int32_t id, audio_port_role_t role, audio_port_type
 
 // A string's 16 bytes: text pointer, low 32 bits of the size, owned byte,
 // bits 32 to 55 of the size.
-void layString(unsigned char* slot, const char* text, uint32_t size, uint8_t owned,
-               uint32_t high) {
+void layString(unsigned char* slot, const char* text, uint32_t size, uint8_t owned, uint32_t high) {
     std::memset(slot, 0, 16);
     std::memcpy(slot, &text, sizeof(text));
     std::memcpy(slot + 8, &size, 4);

@@ -389,8 +389,7 @@ constexpr LayoutText renderLayout() {
     return t;
 }
 
-[[gnu::section(".tavrel_printer_layout"), gnu::used]] constexpr LayoutText kLayout =
-    renderLayout();
+[[gnu::section(".tavrel_printer_layout"), gnu::used]] constexpr LayoutText kLayout = renderLayout();
 
 }  // namespace printers
 }  // namespace tavrel::detail
