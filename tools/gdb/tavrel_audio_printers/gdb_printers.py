@@ -189,7 +189,12 @@ class _Sequence:
         address, count, item_type, _ = self._decode()
         width = self.width(item_type)
         mem = _memory()
-        for start, data in records.chunks(mem, address, width, count):
+        # gdb asks for one element past `print elements` to know whether
+        # `...` follows; a map's key and value are an element each.
+        limit = _limit()
+        per_item = 2 if self.hint == "map" else 1
+        opening = records.CHUNK if limit is None else min(limit // per_item + 1, records.CHUNK)
+        for start, data in records.chunks(mem, address, width, count, 0, opening):
             for i in range(len(data) // width):
                 yield from self.element(start + i, data[i * width:(i + 1) * width], item_type)
 

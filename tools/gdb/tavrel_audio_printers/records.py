@@ -109,12 +109,18 @@ class Held:
         return b"".join(data for _, data in chunks(mem, self.address, width, self.shown))
 
 
-def chunks(mem, address, width, end, first=0):
+def chunks(mem, address, width, end, first=0, opening=CHUNK):
     """(index, bytes) of the entries of `width` bytes at `address`, from
-    `first` up to `end`, CHUNK entries a request; raises Unreadable."""
-    for start in range(first, end, CHUNK):
-        n = min(CHUNK, end - start)
+    `first` up to `end`: `opening` entries with the first request (what
+    will be shown, where that is known), CHUNK with each after it; raises
+    Unreadable."""
+    start = first
+    n = opening
+    while start < end:
+        n = min(n, end - start)
         yield start, mem.read(address + start * width, n * width)
+        start += n
+        n = CHUNK
 
 
 def held_slot(mem, held_kind, slot):
