@@ -24,7 +24,8 @@
 #                 another umask, holds the same packages, byte for byte
 #   printers      each runtime package holds the gdb printers where gdb
 #                 looks for its library's hook, and the printers of the
-#                 native and the armhf package are the same bytes
+#                 native and the armhf package are the same bytes but for
+#                 the registry's layout, each its target's
 #   autoload      with the native runtime and -dev packages laid over /usr
 #                 (a mount namespace of its own) and no -dbgsym, gdb with
 #                 its default settings stops a program linked against the
@@ -256,10 +257,16 @@ check_printers() {
         hooks=$root/usr/share/gdb/auto-load/usr/lib/$ma
         [ -f "$hooks/$lib-gdb.py" ] || fail "$a: no $hooks/$lib-gdb.py beside /usr/lib/$ma/$lib"
         [ -f "$hooks/tavrel_audio_printers/tables.py" ] || fail "$a: no printers' module in $hooks"
+        # The registry's layout is the target's own: its pointer size.
+        local layout=$hooks/tavrel_audio_printers/layout.py bits
+        bits=$(dpkg-architecture -a"$a" -qDEB_HOST_ARCH_BITS 2>/dev/null)
+        [ -f "$layout" ] || fail "$a: no layout module in $hooks"
+        grep -qx "POINTER_SIZE = $((bits / 8))" "$layout" ||
+            fail "$a: $layout is not a $bits-bit target's layout"
         folders+=("$hooks")
     done
-    diff -r "${folders[@]}" || fail "the printers differ between $native and armhf"
-    echo "printers in both runtime packages, the same bytes:"$'\n'"$(cd "${folders[0]}" && find . -type f | sort)"
+    diff -r -x layout.py "${folders[@]}" || fail "the printers differ between $native and armhf"
+    echo "printers in both runtime packages, the same bytes but each target's layout.py:"$'\n'"$(cd "${folders[0]}" && find . -type f | sort)"
 }
 
 # The program the autoload check stops: a legacy port whose lists hold less
