@@ -73,9 +73,12 @@ def string_summary(valobj):
 
 
 def _data(target, raw):
+    """`raw` as lldb data of its own. SetData would keep only a pointer into
+    the Python bytes, which are freed, and their memory reused, once the
+    caller drops them: a value made from it would show whatever lands there."""
     data = lldb.SBData()
     error = lldb.SBError()
-    data.SetData(error, raw, target.GetByteOrder(), target.GetAddressByteSize())
+    data.SetDataWithOwnership(error, raw, target.GetByteOrder(), target.GetAddressByteSize())
     return data
 
 
