@@ -303,10 +303,4 @@ std::string extensionJson(const Table& table, const Field& field, const uint8_t*
     return out;
 }
 
-Json decodeJson(const Table& table, const uint8_t* record) {
-    std::string text;
-    writeJson(table, record, JsonStyle::Line, 0, &text);
-    return Json::parse(text);
-}
-
 }  // namespace tavrel::records

@@ -14,14 +14,18 @@
 namespace tavrel::records {
 namespace {
 
-// Over nlohmann's values (encodeJson) or a tape's (the stream reader).
-template <typename Value>
+// Over a tape's values, as the stream reader builds them.
+using Value = TapeValue;
+
 class Encoder {
   public:
     explicit Encoder(EncodeError* error) : mError(error) {}
 
-    bool record(const Table& table, const Value& json, uint8_t* out, const std::string& prefix) {
-        if (table.uuid && (json.is_string() || (json.is_object() && hasUuid(json))))
+    // `besideUuid`: the members of a UUID record's object other than its
+    // "uuid" text, which uuid() reads.
+    bool record(const Table& table, const Value& json, uint8_t* out, const std::string& prefix,
+                bool besideUuid = false) {
+        if (table.uuid && !besideUuid && (json.is_string() || (json.is_object() && hasUuid(json))))
             return uuid(table, json, out, prefix);
         if (!json.is_object())
             return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
@@ -38,6 +42,7 @@ class Encoder {
         size_t next = 0;
         for (const auto& item : json.items()) {
             const std::string& key = item.key();
+            if (besideUuid && key == kUuidKey) continue;
             size_t i = next, tried = 0;
             while (tried < table.fieldCount &&
                    std::strcmp(key.c_str(), table.fields[i].name) != 0) {
@@ -135,11 +140,10 @@ class Encoder {
         if (side.bytes) {
             std::string bytes;
             if (!side.bytes->is_string()) return fail(path + kBytesSuffix, "is not a string");
-            if (!unescape(side.bytes->template get_ref<const std::string&>(), &bytes,
-                          path + kBytesSuffix))
+            if (!unescape(side.bytes->get_ref<const std::string&>(), &bytes, path + kBytesSuffix))
                 return false;
-            if (json && (!json->is_string() ||
-                         json->template get_ref<const std::string&>() != utf8Text(bytes)))
+            if (json &&
+                (!json->is_string() || json->get_ref<const std::string&>() != utf8Text(bytes)))
                 return fail(path, "is not the text of " + std::string(field.name) + kBytesSuffix);
             if (bytes.size() > field.width)
                 return fail(path + kBytesSuffix,
@@ -161,34 +165,36 @@ class Encoder {
 
     // The bytes a text field's value writes: a string's, or {"bytes"}'s.
     size_t textLength(const Value& json) {
-        if (json.is_string()) return json.template get_ref<const std::string&>().size();
+        if (json.is_string()) return json.get_ref<const std::string&>().size();
         std::string bytes;
         EncodeError ignored;
         Encoder scratch(&ignored);
         const std::optional<Value> only = bytesMember(json);
-        if (!only || !scratch.unescape(only->template get_ref<const std::string&>(), &bytes, ""))
-            return 0;
+        if (!only || !scratch.unescape(only->get_ref<const std::string&>(), &bytes, "")) return 0;
         return bytes.size();
     }
 
     // The text alone, or beside fields that must spell the same UUID.
-    bool uuid(const Table& table, const Value& value, uint8_t* out, const std::string& prefix) {
-        const Json json = dump(value);
+    bool uuid(const Table& table, const Value& json, uint8_t* out, const std::string& prefix) {
         const std::string path = prefix + kUuidKey;
-        const Json& text = json.is_string() ? json : json[kUuidKey];
+        std::optional<Value> text;
+        if (json.is_string()) {
+            text = json;
+        } else {
+            for (const auto& item : json.items())
+                if (item.key() == kUuidKey) text = item.value();
+        }
         std::vector<uint8_t> bytes(table.size);
-        if (!text.is_string() ||
-            !parseUuidText(table, text.get_ref<const std::string&>(), bytes.data()))
+        if (!text->is_string() ||
+            !parseUuidText(table, text->get_ref<const std::string&>(), bytes.data()))
             return fail(
                 json.is_string() ? prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1) : path,
-                text.dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
+                dump(*text).dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
         if (json.is_object()) {
-            Json fields = json;
-            fields.erase(kUuidKey);
-            if (!Encoder<Json>(mError).record(table, fields, out, prefix)) return false;
-            if (!fields.empty() && std::memcmp(out, bytes.data(), table.size) != 0)
-                return fail(path, text.dump(-1, ' ', true) + " is not the UUID its fields give, " +
-                                      uuidText(table, out));
+            if (!record(table, json, out, prefix, true)) return false;
+            if (json.size() > 1 && std::memcmp(out, bytes.data(), table.size) != 0)
+                return fail(path, dump(*text).dump(-1, ' ', true) +
+                                      " is not the UUID its fields give, " + uuidText(table, out));
         }
         std::memcpy(out, bytes.data(), table.size);
         return true;
@@ -257,7 +263,7 @@ class Encoder {
         uint64_t value = 0;
         const Symbol* symbols = symbolsOf(field.kind);
         if (json.is_string() && symbols != nullptr && !isHexNumber(json)) {
-            const std::string& s = json.template get_ref<const std::string&>();
+            const std::string& s = json.get_ref<const std::string&>();
             const Symbol* symbol = symbols;
             while (symbol->name != nullptr && s != symbol->name) ++symbol;
             if (symbol->name == nullptr) {
@@ -269,18 +275,18 @@ class Encoder {
             }
             value = symbol->value;
         } else if (json.is_string()) {
-            const std::string& s = json.template get_ref<const std::string&>();
+            const std::string& s = json.get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
                 return fail(at(),
                             "\"" + s + "\" is not a " + std::to_string(bits) + "-bit hex value");
         } else if (json.is_number_unsigned()) {
-            value = json.template get<uint64_t>();
+            value = json.get<uint64_t>();
             const uint64_t max = field.isSigned ? mask >> 1 : mask;
             if (value > max)
                 return fail(at(), dump(json).dump() + " is out of range (at most " +
                                       std::to_string(max) + ")");
         } else if (json.is_number_integer()) {
-            const int64_t v = json.template get<int64_t>();
+            const int64_t v = json.get<int64_t>();
             const int64_t min =
                 bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
             if (!field.isSigned || v < min)
@@ -299,9 +305,9 @@ class Encoder {
     bool text(const Value& json, uint8_t* p, size_t width, const std::string& path) {
         std::string bytes;
         if (json.is_string()) {
-            bytes = json.template get_ref<const std::string&>();
+            bytes = json.get_ref<const std::string&>();
         } else if (const std::optional<Value> only = bytesMember(json)) {
-            if (!unescape(only->template get_ref<const std::string&>(), &bytes, path + ".bytes"))
+            if (!unescape(only->get_ref<const std::string&>(), &bytes, path + ".bytes"))
                 return false;
         } else {
             return fail(path, "is neither a string nor {\"bytes\": \"...\"}");
@@ -337,7 +343,7 @@ class Encoder {
 
     bool bytes(const Value& json, uint8_t* p, size_t width, const std::string& path) {
         if (!json.is_string()) return fail(path, "is not a string of hex digits");
-        const std::string& s = json.template get_ref<const std::string&>();
+        const std::string& s = json.get_ref<const std::string&>();
         if (s.size() % 2 != 0) return fail(path, "has an odd number of hex digits");
         if (s.size() > 2 * width)
             return fail(path, "is longer than its " + std::to_string(width) + " bytes");
@@ -362,12 +368,11 @@ class Encoder {
         return false;
     }
     // The value as nlohmann's, for messages.
-    static Json dump(const Json& json) { return json; }
     static Json dump(const TapeValue& json) { return json.json(); }
 
     // Written as a hex number is, if not one (a name is never "0x…").
     static bool isHexNumber(const Value& json) {
-        const std::string& s = json.template get_ref<const std::string&>();
+        const std::string& s = json.get_ref<const std::string&>();
         return s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     }
 
@@ -381,14 +386,9 @@ class Encoder {
 
 }  // namespace
 
-bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error) {
-    std::memset(out, 0, table.size);
-    return Encoder<Json>(error).record(table, json, out, "");
-}
-
 bool encodeTape(const Table& table, const JsonTape& tape, uint8_t* out, EncodeError* error) {
     std::memset(out, 0, table.size);
-    return Encoder<TapeValue>(error).record(table, TapeValue(&tape, 0), out, "");
+    return Encoder(error).record(table, TapeValue(&tape, 0), out, "");
 }
 
 }  // namespace tavrel::records

@@ -74,8 +74,8 @@ inline constexpr const char* kUuidKey = "uuid";
 
 // A UUID record (`table.uuid`) in its 8-4-4-4-12 text, lower-case; and the
 // same text read into `out` (all `table.size` bytes), false unless it is
-// such text exactly, digits of either case. decodeText and decodeJson show
-// it beside the fields ("uuid"); encodeJson reads it in their place.
+// such text exactly, digits of either case. decode's text and JSON show it
+// beside the fields ("uuid"); encode reads it in their place.
 std::string uuidText(const Table& table, const uint8_t* record);
 bool parseUuidText(const Table& table, std::string_view text, uint8_t* out);
 
