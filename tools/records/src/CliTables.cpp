@@ -41,7 +41,7 @@ const Command kCommands[] = {
      "its bytes in hex (16 a line), its name and its value; lines holding bytes a\n"
      "check finding covers start with '!'. On a terminal fields are coloured by\n"
      "kind and those bytes are on red.\n",
-     "FORMAT may also be hex. --offset and --count apply to each FILE.\n"},
+     "--offset and --count apply to each FILE.\n", kText | kJson | kJsonLines | kHexView},
     {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
      "[FILE|-]...", false, false,
      "Reports, one finding a line with the record index, the field and the bytes\n"
@@ -58,7 +58,8 @@ const Command kCommands[] = {
      "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
      "and \"what\".\n",
      "Several FILEs are one run of records, numbered, and skipped where they cannot\n"
-     "be read, as decode does.\n"},
+     "be read, as decode does.\n",
+     kText | kJson | kJsonLines},
     {"encode", kEncode, encodeFrom, "JSON, as decode writes it, to raw records", 0, 1, "[FILE|-]",
      false, true,
      "Writes raw records from JSON in the shape decode --format json writes: an\n"
@@ -75,7 +76,7 @@ const Command kCommands[] = {
      "list longer than its capacity or JSON nested deeper than any record is an\n"
      "error. Binary records are not written to a terminal: redirect standard\n"
      "output or name a file with -o.\n",
-     ""},
+     "", 0},
     {"diff", kDiff, diffRecords, "compare two inputs field by field", 2, 2, "FILE FILE", false,
      false,
      "Compares two inputs of the same record type field by field: each field that\n"
@@ -84,7 +85,7 @@ const Command kCommands[] = {
      "With -f json or jsonl, findings as check writes them, \"what\" being\n"
      "\"LEFT -> RIGHT\", with \"left\" and \"right\" beside it; a different\n"
      "number of records is a finding with \"record\" and \"bytes\" null.\n",
-     ""},
+     "", kText | kJson | kJsonLines},
     {"layout", kLayout, layout, "print each record's field table, as text or JSON", 0, 0, "", true,
      false,
      "Prints the field table of each record type (of TYPE alone with --type) and\n"
@@ -101,7 +102,7 @@ const Command kCommands[] = {
      "counts, what a union holds, and the keys beside a field.\n"
      "With -f ksy, a Kaitai Struct description of the same tables; with --type,\n"
      "of a file of TYPE's records one after another.\n",
-     "FORMAT is text, json or ksy.\n"},
+     "", kText | kJson | kKsy},
 };
 
 // Decimal, or hex written "0x…".
@@ -120,28 +121,33 @@ bool applyType(const std::string&, const std::string& v, Options* o, std::string
     if (o->type == nullptr) *error = "unknown type " + named(v) + " (" + typeList() + ")";
     return o->type != nullptr;
 }
+// Each format's name and what it sets, in the order FormatBits list them.
+struct FormatName {
+    FormatBit bit;
+    const char* name;
+    Format format;
+};
+constexpr FormatName kFormatNames[] = {
+    {kText, "text", Format::Text},
+    {kJson, "json", Format::Json},
+    {kJsonLines, "jsonl", Format::JsonLines},
+    {kHexView, "hex", Format::Hex},
+    {kKsy, "ksy", Format::Ksy},
+};
+
 bool applyFormat(const std::string&, const std::string& v, Options* o, std::string* error) {
-    if (v == "text") {
-        o->format = Format::Text;
-    } else if (v == "json") {
-        o->format = Format::Json;
-    } else if (v == "jsonl" && o->command->bit == kLayout) {
-        *error = "prints text, json or ksy, not jsonl";
-        return false;
-    } else if (v == "jsonl") {
-        o->format = Format::JsonLines;
-    } else if (v == "hex" && o->command->bit == kDecode) {
-        o->format = Format::Hex;
-    } else if (v == "ksy" && o->command->bit == kLayout) {
-        o->format = Format::Ksy;
-    } else if (v == "hex" || v == "ksy") {
-        *error = "format " + v + " does not apply";
-        return false;
-    } else {
-        *error = "unknown format " + named(v) + " (text, json or jsonl)";
-        return false;
+    const Command& command = *o->command;
+    for (const FormatName& f : kFormatNames) {
+        if (v != f.name) continue;
+        if ((command.formats & f.bit) == 0) {
+            *error = "format " + v + " does not apply (" + formatList(command) + ")";
+            return false;
+        }
+        o->format = f.format;
+        return true;
     }
-    return true;
+    *error = "unknown format " + named(v) + " (" + formatList(command) + ")";
+    return false;
 }
 bool applyOutput(const std::string&, const std::string& v, Options* o, std::string*) {
     o->output = v;
@@ -184,11 +190,11 @@ bool applyCount(const std::string& name, const std::string& v, Options* o, std::
 }
 
 // Every option of the commands. Parsing, the help texts and (through them)
-// the completion's test read this alone.
+// the completion's test read this alone; the formats --format takes are
+// each command's own.
 const OptionSpec kOptions[] = {
     {'t', "--type", "TYPE", kEvery, "the records' type (below)", applyType},
-    {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
-     applyFormat},
+    {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "", applyFormat},
     {'o', "--output", "FILE", kEvery,
      "write to FILE instead of standard output: FILE is\n"
      "replaced only when the command succeeds, and never when\n"
@@ -282,6 +288,16 @@ std::string commandList(unsigned bits, const char* last) {
     return out;
 }
 
+std::string formatList(const Command& command) {
+    std::vector<std::string> names;
+    for (const FormatName& f : kFormatNames)
+        if ((command.formats & f.bit) != 0) names.push_back(f.name);
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out;
+}
+
 std::string commandHelp(const Command& command) {
     const std::string start = std::string("Usage: ") + kProgram + " " + command.name;
     std::string out = start, line = start;
@@ -304,8 +320,12 @@ std::string commandHelp(const Command& command) {
     out += "\n";
     out += command.about;
     out += "\nOptions:\n";
-    for (const OptionSpec& option : kOptions)
-        if (takes(command, option)) out += optionLine(option);
+    for (const OptionSpec& option : kOptions) {
+        if (!takes(command, option)) continue;
+        // --format: the formats this command takes.
+        out += option.apply == applyFormat ? optionLine(option, formatList(command))
+                                           : optionLine(option);
+    }
     return out + command.notes + "TYPE is one of: " + typeList() + ".\n";
 }
 

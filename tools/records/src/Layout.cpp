@@ -11,31 +11,7 @@
 namespace tavrel::records {
 namespace {
 
-const char* kindName(Kind kind) {
-    switch (kind) {
-        case Kind::Number:
-            return "number";
-        case Kind::Hex:
-            return "hex";
-        case Kind::Role:
-            return "role";
-        case Kind::Type:
-            return "type";
-        case Kind::Count:
-            return "count";
-        case Kind::Name:
-            return "name";
-        case Kind::Chars:
-            return "chars";
-        case Kind::Padding:
-            return "padding";
-        case Kind::Record:
-            return "record";
-        case Kind::Union:
-            return "union";
-    }
-    return "?";
-}
+using detail::fields::nameOfKind;
 
 // The selector values (the known port types) that choose `arm`.
 std::vector<uint64_t> selectingValues(const Arm& arm) {
@@ -97,7 +73,7 @@ std::string layoutText(const RecordType* only) {
         for (const Field& field : *table) {
             std::string line = rightAligned(std::to_string(field.offset), 6) + "  " +
                                rightAligned(std::to_string(field.width), 5) + "  " +
-                               padded(kindName(field.kind), 7) + "  " +
+                               padded(nameOfKind(field.kind), 7) + "  " +
                                padded(field.isSigned ? "yes" : "no", 6) + "  " +
                                rightAligned(std::to_string(field.entries), 8) + "  " + field.name;
             if (field.count != nullptr) line += std::string(", counted by ") + field.count;
@@ -349,7 +325,7 @@ Json layoutJson(const RecordType* only) {
             f["name"] = field.name;
             f["offset"] = field.offset;
             f["width"] = field.width;
-            f["kind"] = kindName(field.kind);
+            f["kind"] = nameOfKind(field.kind);
             f["signed"] = field.isSigned;
             f["capacity"] = field.entries;
             f["count"] = field.count != nullptr ? Json(field.count) : Json();

@@ -56,6 +56,17 @@ enum class Kind : uint8_t {
     Union,    // an extension: an arm chosen by the record's `type`
 };
 
+// Each kind's name, in Kind's order, as layout and the debugger printers'
+// module write it.
+inline constexpr const char* kKindNames[] = {
+    "number", "hex", "role", "type", "count", "name", "chars", "padding", "record", "union",
+};
+static_assert(sizeof(kKindNames) / sizeof(kKindNames[0]) == static_cast<size_t>(Kind::Union) + 1,
+              "a kind without its name in kKindNames, or a name without its kind");
+constexpr const char* nameOfKind(Kind kind) {
+    return kKindNames[static_cast<size_t>(kind)];
+}
+
 struct Table;
 
 // A list or text the interface form keeps outside the record, in a
