@@ -57,6 +57,15 @@ class JsonText {
         entry();
         appendQuoted(&mOut, text);
     }
+    // A signed number as a string of its decimal digits after its sign.
+    void decimalText(int64_t value) {
+        entry();
+        char text[24];
+        mOut += '"';
+        mOut.append(
+            text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
+        mOut += '"';
+    }
     // A string of hex digits: "0x…" and the value's digits, or a byte's two.
     void hexNumber(uint64_t value) {
         entry();
@@ -136,15 +145,23 @@ void text(JsonText* json, const char* name, std::string_view bytes) {
     }
 }
 
-// A value: a number, or where a double (as jq and JavaScript read numbers)
-// cannot hold it exactly, beyond 2^53, its bits in hex.
+// A value: the name of a Role's or Type's value where it has one; else a
+// number, or where a double (as jq and JavaScript read numbers) cannot
+// hold it exactly, beyond 2^53, a string: an unsigned value's bits in hex,
+// a signed one's decimal digits after its sign.
 void number(JsonText* json, const Field& field, const uint8_t* p) {
     constexpr uint64_t kExact = uint64_t{1} << 53;
     const uint64_t bits = loadUnsigned(p, field.width);
+    if (const Symbol* const symbols = symbolsOf(field.kind)) {
+        if (const Symbol* symbol = symbolOf(symbols, bits)) {
+            json->string(symbol->name);
+            return;
+        }
+    }
     if (field.isSigned) {
         const int64_t v = loadSigned(p, field.width);
         if (v > int64_t{kExact} || v < -int64_t{kExact})
-            json->hexNumber(bits);
+            json->decimalText(v);
         else
             json->number(v);
     } else if (bits > kExact) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // encode's walk: one record's JSON, as decode writes it, into its bytes.
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -274,6 +275,20 @@ class Encoder {
                                       " is neither a hex value nor one of " + names);
             }
             value = symbol->value;
+        } else if (json.is_string() && field.isSigned && isDecimal(json)) {
+            // A signed value beyond a double's exact range, as decode writes
+            // it: its decimal digits after its sign.
+            const std::string& s = json.get_ref<const std::string&>();
+            int64_t v = 0;
+            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+            const int64_t min =
+                bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
+            const int64_t max =
+                bits == 64 ? std::numeric_limits<int64_t>::max() : (int64_t{1} << (bits - 1)) - 1;
+            if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max)
+                return fail(at(), "\"" + s + "\" is out of range (" + std::to_string(min) + " to " +
+                                      std::to_string(max) + ")");
+            value = static_cast<uint64_t>(v) & mask;
         } else if (json.is_string()) {
             const std::string& s = json.get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
@@ -370,6 +385,15 @@ class Encoder {
     // The value as nlohmann's, for messages.
     static Json dump(const TapeValue& json) { return json.json(); }
 
+    // Decimal digits, after a minus sign or not.
+    static bool isDecimal(const Value& json) {
+        const std::string& s = json.get_ref<const std::string&>();
+        const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+        if (first == s.size()) return false;
+        for (size_t i = first; i < s.size(); ++i)
+            if (s[i] < '0' || s[i] > '9') return false;
+        return true;
+    }
     // Written as a hex number is, if not one (a name is never "0x…").
     static bool isHexNumber(const Value& json) {
         const std::string& s = json.get_ref<const std::string&>();

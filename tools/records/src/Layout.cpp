@@ -191,7 +191,7 @@ void ksyField(const Field& field, std::string* out) {
         case Kind::Role:
         case Kind::Type:
             line("type", ksyInteger(field));
-            line("enum", field.kind == Kind::Role ? "port_role" : "port_type");
+            line("enum", enumOf(field.kind)->name);
             break;
         default:
             line("type",
@@ -258,8 +258,7 @@ std::string layoutKsy(const RecordType* only) {
         for (const Field& field : *table) ksyField(field, &out);
     }
     out += "enums:\n";
-    ksyEnum("port_role", kRoleSymbols, &out);
-    ksyEnum("port_type", kTypeSymbols, &out);
+    for (const Enum& e : kEnums) ksyEnum(e.name, e.symbols, &out);
     return out;
 }
 
@@ -271,10 +270,15 @@ Json decodeJsonRules() {
     Json rules = Json::object();
     rules["record"] = "an object, the fields in table order, each under its name";
     rules["integer"] = {{"kinds", {"number", "hex", "role", "type", "count"}},
+                        {"named",
+                         "a field with an enum: a string, the name its value has under "
+                         "enums[enum], where it has one; the number where it has none"},
                         {"exact_up_to", uint64_t{1} << 53},
                         {"beyond",
-                         "a string: \"0x\" and the lower-case hex digits of the field's bits, "
-                         "when the value (signed ones by their magnitude) is above exact_up_to"}};
+                         "when the value (signed ones by their magnitude) is above exact_up_to, "
+                         "a string: an unsigned field's \"0x\" and the lower-case hex digits of "
+                         "its bits; a signed field's decimal value with its sign, \"-\" first "
+                         "when negative"}};
     rules["text"] = {{"kinds", {"name", "chars"}},
                      {"encoding", "UTF-8"},
                      {"name_ends", "at the first zero byte, or at the field's end without one"},
@@ -330,6 +334,7 @@ Json layoutJson(const RecordType* only) {
             f["capacity"] = field.entries;
             f["count"] = field.count != nullptr ? Json(field.count) : Json();
             if (field.kind == Kind::Record) f["record"] = field.record->name;
+            if (const Enum* e = enumOf(field.kind)) f["enum"] = e->name;
             if (field.arms != nullptr) {
                 f["selector"] = field.selector;
                 Json arms = Json::array();
@@ -344,6 +349,14 @@ Json layoutJson(const RecordType* only) {
         tables[table->name] = {{"size", table->size}, {"fields", fields}};
     }
     out["tables"] = tables;
+    Json enums = Json::object();
+    for (const Enum& e : kEnums) {
+        Json names = Json::object();
+        for (const Symbol* symbol = e.symbols; symbol->name != nullptr; ++symbol)
+            names[symbol->name] = symbol->value;
+        enums[e.name] = names;
+    }
+    out["enums"] = enums;
     out["decode_json"] = decodeJsonRules();
     return out;
 }

@@ -19,6 +19,7 @@ using Json = nlohmann::ordered_json;
 using detail::fields::Arm;
 using detail::fields::Chars;
 using detail::fields::Entries;
+using detail::fields::Enum;
 using detail::fields::Extension;
 using detail::fields::Field;
 using detail::fields::Held;
@@ -31,6 +32,8 @@ using detail::fields::Table;
 using detail::fields::Visitor;
 
 using detail::fields::allZero;
+using detail::fields::enumOf;
+using detail::fields::kEnums;
 using detail::fields::entriesOf;
 using detail::fields::extensionOf;
 using detail::fields::fieldValue;

@@ -418,6 +418,14 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "offload"},
          "{\"video\": 256}",
          "standard input: record 0, video: 256 is out of range (at most 255)"},
+        {{"encode", "--type", "gain"},
+         "{\"low\": \"-2147483649\"}",
+         "standard input: record 0, low: \"-2147483649\" is out of range (-2147483648 to "
+         "2147483647)"},
+        {{"encode", "--type", "offload"},
+         "{\"duration\": \"-9223372036854775809\"}",
+         "standard input: record 0, duration: \"-9223372036854775809\" is out of range "
+         "(-9223372036854775808 to 9223372036854775807)"},
         {{"encode", "--type", "offload"},
          "{\"size\": \"0x10000\"}",
          "standard input: record 0, size: \"0x10000\" is not a 16-bit hex value"},

@@ -206,19 +206,22 @@ void throughDoubles(Json* json) {
 
 // 64-bit values beyond 2^53 leave as hex strings, so that they come back
 // exact from a reader of doubles; smaller ones stay numbers.
+// A signed value beyond a double's exact range is a string that keeps its
+// sign; the older JSON wrote its bits in hex, which still encodes.
 TEST(Encode, WideValuesSurviveAReaderOfDoubles) {
     constexpr int64_t kExact = int64_t{1} << 53;
     const struct {
         int64_t duration;
         const char* json;
+        const char* older;  // the same as the older JSON wrote it, or null
     } cases[] = {
-        {kExact, "9007199254740992"},
-        {kExact + 1, "\"0x20000000000001\""},
-        {-kExact, "-9007199254740992"},
-        {-kExact - 1, "\"0xffdfffffffffffff\""},
-        {INT64_MAX, "\"0x7fffffffffffffff\""},
-        {INT64_MIN, "\"0x8000000000000000\""},
-        {-1, "-1"},
+        {kExact, "9007199254740992", nullptr},
+        {kExact + 1, "\"9007199254740993\"", "0x20000000000001"},
+        {-kExact, "-9007199254740992", nullptr},
+        {-kExact - 1, "\"-9007199254740993\"", "0xffdfffffffffffff"},
+        {INT64_MAX, "\"9223372036854775807\"", "0x7fffffffffffffff"},
+        {INT64_MIN, "\"-9223372036854775808\"", "0x8000000000000000"},
+        {-1, "-1", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -235,6 +238,9 @@ TEST(Encode, WideValuesSurviveAReaderOfDoubles) {
             if (interface) continue;
             throughDoubles(&json);
             EXPECT_EQ(encode("config", json.dump()), raw);
+        }
+        if (c.older != nullptr) {
+            EXPECT_EQ(encode("config", Json{{"offload", {{"duration", c.older}}}}.dump()), raw);
         }
     }
 }

@@ -159,9 +159,28 @@ inline constexpr Symbol kTypeSymbols[] = {
     {0, nullptr},
 };
 
+// The enumerations: each kind whose values have names, what its set of
+// names is called, and the names.
+struct Enum {
+    Kind kind;
+    const char* name;
+    const Symbol* symbols;
+};
+inline constexpr Enum kEnums[] = {
+    {Kind::Role, "port_role", kRoleSymbols},
+    {Kind::Type, "port_type", kTypeSymbols},
+};
+
+// The enumeration of a Role or Type field, or null for any other kind.
+constexpr const Enum* enumOf(Kind kind) {
+    for (const Enum& e : kEnums)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
 // The symbols of a Role or Type field, or null for any other kind.
 constexpr const Symbol* symbolsOf(Kind kind) {
-    return kind == Kind::Role ? kRoleSymbols : kind == Kind::Type ? kTypeSymbols : nullptr;
+    const Enum* e = enumOf(kind);
+    return e != nullptr ? e->symbols : nullptr;
 }
 // The symbol of `value` among `symbols`, or null.
 inline const Symbol* symbolOf(const Symbol* symbols, uint64_t value) {
