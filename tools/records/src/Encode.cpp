@@ -119,14 +119,18 @@ class Encoder {
             if (json && json->is_array() && json->size() > used)
                 return fail(path, "has " + std::to_string(json->size()) + " entries, more than " +
                                       field.count + " " + std::to_string(used) + ", beside " +
-                                      field.name + kAfterSuffix);
+                                      field.name + kAfterSuffix + ": set " + field.count + " to " +
+                                      std::to_string(json->size()) +
+                                      ", or move the entries past it into " + field.name +
+                                      kAfterSuffix);
             const Value& after = *side.after;
             const std::string afterPath = path + kAfterSuffix;
             if (!after.is_array()) return fail(afterPath, "is not a list");
             if (after.size() > field.entries - used)
                 return fail(afterPath,
                             "has " + std::to_string(after.size()) + " entries, more than the " +
-                                std::to_string(field.entries - used) + " past " + field.count);
+                                std::to_string(field.entries - used) + " past " + field.count +
+                                ": lower " + field.count + ", or drop entries of " + afterPath);
             for (size_t i = 0; i < after.size(); ++i) {
                 uint8_t* entry = p + (used + i) * field.width;
                 const bool ok = field.kind == Kind::Record
@@ -156,10 +160,23 @@ class Encoder {
             length = textLength(*json);
         }
         if (side.after) {
+            // A renamed field keeps what followed the older name only where
+            // the new one leaves room for it.
             const std::string afterPath = path + kAfterSuffix;
+            const std::string drop = ": drop " + afterPath + ", or shorten " + path;
             if (length + 1 > field.width)
-                return fail(afterPath, "follows a text that leaves no room for its zero");
-            return bytes(*side.after, p + length + 1, field.width - length - 1, afterPath);
+                return fail(afterPath, "follows a " + std::string(field.name) + " of " +
+                                           std::to_string(length) +
+                                           " bytes, which leaves no room for its zero" + drop);
+            const size_t room = field.width - length - 1;
+            if (side.after->is_string() &&
+                side.after->get_ref<const std::string&>().size() > 2 * room)
+                return fail(
+                    afterPath,
+                    "has " + std::to_string(side.after->get_ref<const std::string&>().size() / 2) +
+                        " bytes, more than the " + std::to_string(room) + " after the zero of " +
+                        field.name + drop);
+            return bytes(*side.after, p + length + 1, room, afterPath);
         }
         return true;
     }
