@@ -37,14 +37,19 @@ inline uint64_t fieldValue(const Table& table, const uint8_t* record, const char
     return loadUnsigned(record + field->offset, field->width);
 }
 
-// The arm of `field`, a Union of `table`, that `record`'s selector chooses,
-// or null when that value chooses none.
-inline const Arm* armOf(const Table& table, const Field& field, const uint8_t* record) {
-    const PortArm selected =
-        portArmOf(static_cast<uint32_t>(fieldValue(table, record, field.selector)));
+// The arm of `field`, a Union, that the selector's value `selector`
+// chooses, or null when it chooses none. Constant, so that the debugger
+// printers' module states the same choice (tools/gdb/PrinterTables.cpp).
+constexpr const Arm* armFor(const Field& field, uint64_t selector) {
+    const PortArm selected = portArmOf(static_cast<uint32_t>(selector));
     for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
         if (arm->arm == selected) return arm;
     return nullptr;
+}
+
+// The arm of `field`, a Union of `table`, that `record`'s selector chooses.
+inline const Arm* armOf(const Table& table, const Field& field, const uint8_t* record) {
+    return armFor(field, fieldValue(table, record, field.selector));
 }
 
 // The role a byRole field of a union of `table` is read under: the table's
@@ -67,12 +72,17 @@ inline const Field* listOf(const Table& table, const Field& count) {
     return nullptr;
 }
 
+// The entries of an array that a count of `count` makes used: those below
+// it, at most the array's capacity. Constant, as armFor.
+constexpr size_t usedFor(const Field& field, uint64_t count) {
+    return count < field.entries ? static_cast<size_t>(count) : field.entries;
+}
+
 // Entries of an array below its count (all of them when it has none), at
 // most its capacity.
 inline size_t usedEntries(const Table& table, const Field& field, const uint8_t* record) {
     if (field.count == nullptr) return field.entries;
-    const uint64_t count = fieldValue(table, record, field.count);
-    return count < field.entries ? static_cast<size_t>(count) : field.entries;
+    return usedFor(field, fieldValue(table, record, field.count));
 }
 
 inline bool allZero(const uint8_t* p, size_t size) {
