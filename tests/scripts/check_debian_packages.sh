@@ -22,10 +22,11 @@
 #                 looks for its library's hook, and the printers of the
 #                 native and the armhf package are the same bytes
 #   autoload      with the native runtime and -dev packages laid over /usr
-#                 (a mount namespace of its own), gdb with its default
-#                 settings stops a program linked against the packaged
-#                 library and prints its records through the printers it
-#                 loaded by itself from the package's hook (needs root)
+#                 (a mount namespace of its own) and no -dbgsym, gdb with
+#                 its default settings stops a program linked against the
+#                 packaged library and prints its records and the registry
+#                 through the printers it loaded by itself from the
+#                 package's hook (needs root)
 #   all           each of them in turn
 #
 # A check that lacks what it needs says so and exits 77 (CTest's skip); `all`
@@ -232,11 +233,13 @@ check_printers() {
 }
 
 # The program the autoload check stops: a legacy port whose lists hold less
-# than their capacity, and the interface port the packaged library converts
-# it to. It writes RecordPrinters.h's text of both to the file named by its
-# argument, then stops in tavrelPackageStop().
+# than their capacity, the interface port the packaged library converts it
+# to, and a handle in the packaged library's registry. It writes
+# RecordPrinters.h's text of both ports and the handle's id and address to
+# the file named by its argument, then stops in tavrelPackageStop().
 autoload_program() {
     cat <<'EOF'
+#include <tavrel/audio/EffectMap.h>
 #include <tavrel/audio/RecordPrinters.h>
 #include <tavrel/audio/RuvoUtils.h>
 
@@ -245,6 +248,7 @@ autoload_program() {
 
 audio_port gPort;
 tavrel::hardware::audio::common::V2_0::AudioPort gIPort;
+effect_interface_s* gEffect;
 
 extern "C" __attribute__((noinline, used)) void tavrelPackageStop() {
     __asm__ volatile("" ::: "memory");
@@ -257,10 +261,12 @@ int main(int, char** argv) {
     gPort.rates[1] = 48000;
     gPort.rates[2] = 96000;  // past the count: not shown
     tavrel::RuvoUtils::audioPortFromHal(gPort, &gIPort);
+    const uint64_t id = tavrel::Singleton<tavrel::EffectMap>::getInstance().add(&gEffect);
     using tavrel::toString;
     std::ofstream(argv[1]) << "=== gPort\n"
                            << toString(gPort) << "\n=== gIPort\n"
-                           << toString(gIPort) << "\n";
+                           << toString(gIPort) << "\n=== registry\n"
+                           << "[" << id << "] = " << static_cast<const void*>(&gEffect) << "\n";
     tavrelPackageStop();
     return 0;
 }
@@ -299,7 +305,8 @@ check_autoload() {
             -ex "break tavrelPackageStop" -ex "run oracle.txt" \
             -ex "info auto-load python-scripts" \
             -ex "echo === gPort\n" -ex "print gPort" \
-            -ex "echo === gIPort\n" -ex "print gIPort" ./program' \
+            -ex "echo === gIPort\n" -ex "print gIPort" \
+            -ex "echo === registry\n" -ex "print \$tavrel_effect_map()" ./program' \
         check_autoload "$root" "$work" > "$work/gdb.log" 2>&1 || {
         [ $? -ne 77 ] || skip "the kernel mounts no overlay file system"
         cat "$work/gdb.log"
@@ -325,6 +332,15 @@ check_autoload() {
     if ! grep -Fxq '  name: "speaker"' <<<"$printed" || ! grep -Fxq '  rates: [44100, 48000]' <<<"$printed"; then
         fail "gdb does not show the port through the printers:"$'\n'"$printed"
     fi
+    # The registry from the library's exported symbol and the printers'
+    # layout, with no debug information of the library's: the handle under
+    # the id the program was given.
+    [ ! -e "$root/usr/lib/debug" ] || fail "the check's root holds debug information"
+    local entry
+    entry=$(record_text registry < "$work/oracle.txt")
+    printed=$(record_text registry <<<"$out")
+    [[ "$printed" == "EffectMap with 1 entries = {${entry}"* ]] ||
+        fail "gdb does not show the registry's $entry without debug information:"$'\n'"$printed"
     echo "gdb auto-loaded $hook from the runtime package and printed:"$'\n'"$printed"
 }
 
