@@ -59,6 +59,12 @@ class Encoder {
             values[i] = item.value();
             next = i + 1 == table.fieldCount ? 0 : i + 1;
         }
+        // JSON in the form decode writes now names a role or type that has
+        // a name; the older form wrote numbers, and lists past their counts.
+        bool current = false;
+        for (size_t i = 0; i < table.fieldCount; ++i)
+            current = current || (symbolsOf(table.fields[i].kind) != nullptr && values[i] &&
+                                  values[i]->is_string() && !isHexNumber(*values[i]));
         for (size_t i = 0; i < table.fieldCount; ++i) {
             const Field& field = table.fields[i];
             if (side[i].bytes || side[i].after) {
@@ -67,6 +73,8 @@ class Encoder {
                 continue;
             }
             if (!values[i]) continue;
+            if (current && !pastCount(table, field, *values[i], out, prefix + field.name))
+                return false;
             if (!this->field(table, field, *values[i], out, prefix + field.name)) return false;
         }
         return true;
@@ -179,6 +187,21 @@ class Encoder {
             return bytes(*side.after, p + length + 1, room, afterPath);
         }
         return true;
+    }
+
+    // In the current form, a list holds the entries below its count and no
+    // more: an entry added past it (jq's `.rates += [192000]`) would land
+    // where nothing counts it, so it is refused, naming the count to set.
+    // (The older form's lists ran past their counts; it still encodes.)
+    bool pastCount(const Table& table, const Field& field, const Value& json, const uint8_t* record,
+                   const std::string& path) {
+        if (field.count == nullptr || field.held != nullptr || !json.is_array()) return true;
+        const size_t used = usedEntries(table, field, record);
+        if (json.size() <= used || json.size() > field.entries) return true;
+        return fail(path, "has " + std::to_string(json.size()) + " entries, more than " +
+                              field.count + " " + std::to_string(used) + ": set " + field.count +
+                              " to " + std::to_string(json.size()) +
+                              ", or move the entries past it into " + field.name + kAfterSuffix);
     }
 
     // The bytes a text field's value writes: a string's, or {"bytes"}'s.

@@ -381,6 +381,11 @@ TEST(JsonKeys, EncodePutsTheKeysBesideBackAndRefusesWhatDisagrees) {
     EXPECT_EQ(port.gains[0].low, -1);
     const auto raw = encoded<audio_port>("port", R"({"name": "\ufffdk", "name_bytes": "\\xffk"})");
     EXPECT_EQ(std::string(raw.name, 3), std::string("\xffk\0", 3));
+    // The older form (roles and types as numbers) had lists past their counts.
+    const auto older =
+        encoded<audio_port>("port", R"({"role": 2, "rate_count": 1, "rates": [1, 2]})");
+    EXPECT_EQ(older.rate_count, 1u);
+    EXPECT_EQ(older.rates[1], 2u);
 
     const struct {
         const char* json;
@@ -391,6 +396,11 @@ TEST(JsonKeys, EncodePutsTheKeysBesideBackAndRefusesWhatDisagrees) {
         {R"({"rate_count": 1, "rates": [1, 2], "rates_after": [3]})",
          "record 0, rates: has 2 entries, more than rate_count 1, beside rates_after: set "
          "rate_count to 2, or move the entries past it into rates_after"},
+        // A list the current form wrote (roles and types by name), one
+        // entry added past its count and the count left as it was.
+        {R"({"role": "sink", "rate_count": 1, "rates": [1, 2]})",
+         "record 0, rates: has 2 entries, more than rate_count 1: set rate_count to 2, or move "
+         "the entries past it into rates_after"},
         {R"({"rate_count": 31, "rates_after": [1, 2]})",
          "record 0, rates_after: has 2 entries, more than the 1 past rate_count: lower "
          "rate_count, or drop entries of rates_after"},
