@@ -241,7 +241,7 @@ constexpr void emit(Out& o) {
         }
     o.put("}\n# The roles under which a byRole field means something.\nPURPOSE_ROLES = (");
     for (uint32_t v = 0; v < kRuleValues; ++v) {
-        if (!carriesPurpose(v)) continue;
+        if (!fields::carriedUnder(v)) continue;
         o.number(v);
         o.put(", ");
     }

@@ -13,11 +13,12 @@ namespace {
 
 using detail::fields::nameOfKind;
 
-// The selector values (the known port types) that choose `arm`.
-std::vector<uint64_t> selectingValues(const Arm& arm) {
+// The selector values (the known port types) for which the walk chooses
+// `arm`, an arm of the union `field`.
+std::vector<uint64_t> selectingValues(const Field& field, const Arm& arm) {
     std::vector<uint64_t> values;
     for (const Symbol* s = kTypeSymbols; s->name != nullptr; ++s)
-        if (portArmOf(static_cast<uint32_t>(s->value)) == arm.arm) values.push_back(s->value);
+        if (detail::fields::armFor(field, s->value) == &arm) values.push_back(s->value);
     return values;
 }
 
@@ -82,7 +83,7 @@ std::string layoutText(const RecordType* only) {
                 line += std::string(", its arm selected by ") + field.selector + ":";
                 for (const Arm* arm = field.arms; arm->name != nullptr; ++arm) {
                     std::string values;
-                    for (const uint64_t v : selectingValues(*arm))
+                    for (const uint64_t v : selectingValues(field, *arm))
                         values += (values.empty() ? "" : ", ") + std::to_string(v);
                     line += "\n" + std::string(46, ' ') + field.selector + " " + values + ": " +
                             arm->name + ", " + arm->table->name;
@@ -129,7 +130,7 @@ std::string ksyArmSize(const Field& field) {
     size_t closing = 0;
     for (const Arm* arm = field.arms; arm->name != nullptr; ++arm) {
         std::string when;
-        for (const uint64_t v : selectingValues(*arm)) {
+        for (const uint64_t v : selectingValues(field, *arm)) {
             const Symbol* s = symbolOf(kTypeSymbols, v);
             when += (when.empty() ? "" : " or ") + std::string(field.selector) +
                     " == port_type::" + s->name;
@@ -179,7 +180,7 @@ void ksyField(const Field& field, std::string* out) {
             entry += "        type:\n          switch-on: " + std::string(field.selector) +
                      "\n          cases:\n";
             for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
-                for (const uint64_t v : selectingValues(*arm))
+                for (const uint64_t v : selectingValues(field, *arm))
                     entry += std::string("            'port_type::") +
                              symbolOf(kTypeSymbols, v)->name + "': " + arm->table->name + "\n";
             line("doc", std::string("the arm ") + field.selector +
@@ -341,7 +342,7 @@ Json layoutJson(const RecordType* only) {
                 for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
                     arms.push_back({{"name", arm->name},
                                     {"record", arm->table->name},
-                                    {"selected_by", selectingValues(*arm)}});
+                                    {"selected_by", selectingValues(field, *arm)}});
                 f["arms"] = arms;
             }
             fields.push_back(f);

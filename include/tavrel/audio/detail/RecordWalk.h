@@ -60,9 +60,15 @@ inline uint64_t roleOf(const Table& table, const uint8_t* record) {
     return TAVREL_PORT_ROLE_NONE;
 }
 
+// Whether byRole fields (a mix `purpose`) mean something under `role`.
+// Constant, as armFor.
+constexpr bool carriedUnder(uint64_t role) {
+    return carriesPurpose(static_cast<uint32_t>(role));
+}
+
 // Whether byRole fields of a union of `table` mean something in `record`.
 inline bool carried(const Table& table, const uint8_t* record) {
-    return carriesPurpose(static_cast<uint32_t>(roleOf(table, record)));
+    return carriedUnder(roleOf(table, record));
 }
 
 // The list field that `count`, a Count field of `table`, bounds, or null.
