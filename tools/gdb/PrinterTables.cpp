@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "include/tavrel/audio/detail/RecordFields.h"
+#include "include/tavrel/audio/detail/RecordWalk.h"
 
 namespace tavrel::detail::printers {
 
@@ -39,20 +39,9 @@ constexpr const char* heldAs(const Field& f) {
 }
 }  // namespace read
 
+// Each kind's name, as the tables state it beside Kind.
 constexpr const char* kindName(Kind kind) {
-    switch (kind) {
-        case Kind::Number: return "Number";
-        case Kind::Hex: return "Hex";
-        case Kind::Role: return "Role";
-        case Kind::Type: return "Type";
-        case Kind::Count: return "Count";
-        case Kind::Name: return "Name";
-        case Kind::Chars: return "Chars";
-        case Kind::Padding: return "Padding";
-        case Kind::Record: return "Record";
-        case Kind::Union: return "Union";
-    }
-    return nullptr;  // a kind added without a name here stops the build below
+    return fields::nameOfKind(kind);
 }
 
 // Text written into `buffer` when it has one, only counted when it has not.
@@ -190,22 +179,69 @@ constexpr void field(Out& o, const Field& f) {
     o.put("},\n");
 }
 
+// The first union of the tables: every union's arms are chosen alike
+// (checked below), so ARM_OF_TYPE is evaluated over this one.
+constexpr const Field& firstUnion() {
+    const Table& t = fields::legacy::kPortConfig;
+    size_t k = 0;
+    while (read::fieldAt(t, k).kind != Kind::Union) ++k;
+    return read::fieldAt(t, k);
+}
+constexpr bool unionsChooseAlike() {
+    const TableSet set = allTables();
+    for (size_t i = 0; i < set.size; ++i)
+        for (size_t k = 0; k < read::fieldCount(*set.tables[i]); ++k) {
+            const Field& f = read::fieldAt(*set.tables[i], k);
+            if (f.kind != Kind::Union) continue;
+            for (uint32_t v = 0; v < kRuleValues; ++v) {
+                const Arm* a = fields::armFor(f, v);
+                const Arm* b = fields::armFor(firstUnion(), v);
+                if ((a == nullptr) != (b == nullptr) || (a != nullptr && a->arm != b->arm))
+                    return false;
+            }
+        }
+    return true;
+}
+static_assert(unionsChooseAlike(), "the unions choose their arms differently: ARM_OF_TYPE is one");
+
 constexpr void emit(Out& o) {
     o.put("# SPDX-License-Identifier: Apache-2.0\n"
           "# Written by the build from the records' field tables; not to be edited.\n");
     symbols(o, "ROLE_NAMES", fields::kRoleSymbols);
     symbols(o, "TYPE_NAMES", fields::kTypeSymbols);
-    o.put("# The extension arm (its number in an arm entry) each type value selects.\nARM_OF_TYPE = {");
+    o.put(
+        "# The extension arm (its number in an arm entry) each type value selects,\n"
+        "# as the walk of the tables chooses it.\nARM_OF_TYPE = {");
+    const Field& ext = firstUnion();
     for (uint32_t v = 0; v < kRuleValues; ++v) {
-        if (portArmOf(v) == PortArm::None) continue;
+        const Arm* arm = fields::armFor(ext, v);
+        if (arm == nullptr) continue;
         o.number(v);
         o.put(": ");
-        o.number(static_cast<uint64_t>(portArmOf(v)));
+        o.number(static_cast<uint64_t>(arm->arm));
         o.put(", ");
     }
+    o.put(
+        "}\n# The most entries a count makes used, for each counted list's capacity,\n"
+        "# as the walk of the tables takes them.\nUSED_AT_MOST = {");
+    const TableSet lists = allTables();
+    size_t seen[64] = {};
+    size_t seenCount = 0;
+    for (size_t i = 0; i < lists.size; ++i)
+        for (size_t k = 0; k < read::fieldCount(*lists.tables[i]); ++k) {
+            const Field& f = read::fieldAt(*lists.tables[i], k);
+            bool listed = f.count == nullptr;
+            for (size_t n = 0; n < seenCount; ++n) listed = listed || seen[n] == f.entries;
+            if (listed) continue;
+            seen[seenCount++] = f.entries;
+            o.number(f.entries);
+            o.put(": ");
+            o.number(fields::usedFor(f, ~uint64_t{0}));
+            o.put(", ");
+        }
     o.put("}\n# The roles under which a byRole field means something.\nPURPOSE_ROLES = (");
     for (uint32_t v = 0; v < kRuleValues; ++v) {
-        if (!carriesPurpose(v)) continue;
+        if (!fields::carriedUnder(v)) continue;
         o.number(v);
         o.put(", ");
     }

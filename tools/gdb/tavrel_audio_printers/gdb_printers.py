@@ -129,12 +129,12 @@ class RecordPrinter:
         carry = val.address is None or int(val.address) not in _uncarried
         for it in records.walk(self.table, r, carry):
             field = it.field
-            if it.kind == records.RECORD and field.kind == "Union":
+            if it.kind == records.RECORD and field.kind == "union":
                 arm = val[field.name][it.name.split(".", 1)[1]]
                 if not it.carried and arm.address is not None:
                     _uncarried.add(int(arm.address))
                 yield it.name, arm
-            elif it.kind == records.VALUE and field.kind == "Union":
+            elif it.kind == records.VALUE and field.kind == "union":
                 continue  # `none`: no arm to show
             elif it.kind == records.TEXT:
                 yield it.name, _text(val[field.name])

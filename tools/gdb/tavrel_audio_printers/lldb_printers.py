@@ -169,12 +169,12 @@ class RecordChildren:
         for it in records.walk(table, r, carry):
             field = it.field
             member = val.GetChildMemberWithName(field.name)
-            if it.kind == records.RECORD and field.kind == "Union":
+            if it.kind == records.RECORD and field.kind == "union":
                 arm = member.GetChildMemberWithName(it.name.split(".", 1)[1])
                 if not it.carried:
                     _uncarried.add(arm.GetLoadAddress())
                 yield arm.Clone(it.name)
-            elif it.kind == records.VALUE and field.kind == "Union":
+            elif it.kind == records.VALUE and field.kind == "union":
                 continue
             elif it.kind == records.TEXT:
                 yield member.AddressOf().Cast(char_pointer).Clone(it.name)

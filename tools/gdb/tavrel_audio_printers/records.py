@@ -159,11 +159,11 @@ def item(kind, name, field, at, text=None, entries=None, table=None, carried=Tru
 
 def value(field, b, at):
     bits = load(b, at, field.width)
-    if field.kind == "Hex":
+    if field.kind == "hex":
         return hex_text(bits)
-    if field.kind == "Role":
+    if field.kind == "role":
         return symbol_text(tables.ROLE_NAMES, bits)
-    if field.kind == "Type":
+    if field.kind == "type":
         return symbol_text(tables.TYPE_NAMES, bits)
     if field.signed:
         return str(load(b, at, field.width, True))
@@ -193,10 +193,16 @@ def list_of(table, count):
     return None
 
 
+def used_of(field, count):
+    """The entries a count of `count` makes used, as the walk of the tables
+    takes them (tables.USED_AT_MOST)."""
+    return min(count, tables.USED_AT_MOST[field.entries])
+
+
 def used_entries(table, field, r):
     if field.count is None:
         return field.entries
-    return min(field_value(table, r, field.count), field.entries)
+    return used_of(field, field_value(table, r, field.count))
 
 
 def is_array(field):
@@ -206,7 +212,7 @@ def is_array(field):
 def fixed_array(field, b, at):
     """A fixed array without a count, and how many of its entries it shows."""
     bits = [load(b, at + i * field.width, field.width) for i in range(field.entries)]
-    if field.kind == "Hex":
+    if field.kind == "hex":
         return ":".join(number(v, 16, 2 * field.width) for v in bits), field.entries
     used = field.entries
     while used > 0 and bits[used - 1] == 0:
@@ -227,7 +233,7 @@ def arm_of(table, field, r):
 
 
 def carried(table, r):
-    role = next((f for f in table.fields if f.kind == "Role"), None)
+    role = next((f for f in table.fields if f.kind == "role"), None)
     return (load(r, role.offset, role.width) if role else 0) in tables.PURPOSE_ROLES
 
 
@@ -238,33 +244,33 @@ def walk(table, r, carry=True):
     for field in table.fields:
         at = field.offset
         kind = field.kind
-        if kind == "Padding" or (field.by_role and not carry):
+        if kind == "padding" or (field.by_role and not carry):
             continue
         if field.held is not None:
             yield item(HELD, field.name, field, at)
-        elif kind == "Count":
+        elif kind == "count":
             listed = list_of(table, field)
-            if listed is None or listed.kind != "Record":
+            if listed is None or listed.kind != "record":
                 continue
             count = load(r, at, field.width)
             yield item(VALUE, field.name, field, at,
                        "%d (exceeds %d)" % (count, listed.entries)
                        if count > listed.entries else str(count))
-        elif kind == "Record":
+        elif kind == "record":
             nested = TABLES[field.record]
             if is_array(field):
                 yield item(RECORDS, field.name, field, at,
                            entries=used_entries(table, field, r), table=nested)
             else:
                 yield item(RECORD, field.name, field, at, table=nested)
-        elif kind == "Union":
+        elif kind == "union":
             arm = arm_of(table, field, r)
             if arm is None:
                 yield item(VALUE, field.name, field, at, "none")
             else:
                 yield item(RECORD, "%s.%s" % (field.name, arm[1]), field, at,
                            table=TABLES[arm[2]], carried=carried(table, r))
-        elif kind == "Name":
+        elif kind == "name":
             block = r[at:at + field.width]
             zero = block.find(b"\0")
             if zero >= 0:
@@ -272,12 +278,12 @@ def walk(table, r, carry=True):
             else:
                 yield item(TEXT, field.name, field, at,
                            quoted(block) + " (no terminating zero)", field.width)
-        elif kind == "Chars":
+        elif kind == "chars":
             used = r[at:at + field.width].rstrip(b"\0")
             yield item(TEXT, field.name, field, at, quoted(used), len(used))
         elif field.count is not None:
             count = field_value(table, r, field.count)
-            shown = min(count, field.entries)
+            shown = used_of(field, count)
             text = "[" + entries_text(field, r, at, shown) + "]"
             if count > field.entries:
                 text += " (count %d exceeds %d)" % (count, field.entries)
@@ -325,21 +331,21 @@ def held_lines(w, mem, it, r):
     place when its entries cannot be read."""
     field = it.field
     held = Held(mem, field.held, r, it.at)
-    if field.kind == "Record":
+    if field.kind == "record":
         w.field(field.name + ".size", str(held.count))
     try:
         data = held.read(mem, field.width)
     except Unreadable:
         w.field(field.name, UNREADABLE)
         return
-    if field.kind == "Record":
+    if field.kind == "record":
         nested = TABLES[field.record]
         for i in range(held.shown):
             record(w, mem, "%s[%d]" % (field.name, i), nested, sub(data, i * field.width,
                                                                    field.width))
         if held.rest:
             w.field(field.name, "... %d more" % held.rest)
-    elif field.kind == "Chars":
+    elif field.kind == "chars":
         w.field(field.name, quoted(data) + ("..." if held.rest else ""))
     else:
         more = ", ... %d more" % held.rest if held.rest else ""
