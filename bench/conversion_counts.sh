@@ -29,14 +29,19 @@ counts=$build/bench/conversion_counts
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
 
 # Targets, net instructions a call, by the program's ELF machine (e_machine).
-# x86_64 (62): 990 with every list full. i386 (3): the same port executes
-# 1,760 there (bench/README.md), so its bound guards against growth and is
-# not the x86_64 target carried over.
+# x86_64 (62): 990 with every list full, for the library built with
+# link-time optimisation; built without it (TAVREL_AUDIO_UTIL_LTO=OFF, which
+# the test passes as TAVREL_AUDIO_UTIL_LIBRARY_LTO=0) the conversions call
+# one another across the library's own files and the port executes more
+# (bench/README.md), so that build has a growth bound of its own. i386 (3):
+# the same port executes 1,760 there (bench/README.md), so its bound guards
+# against growth and is not the x86_64 target carried over.
 machine=$(od -An -tu2 -j18 -N2 "$counts" | tr -d ' ')
 declare -A target=()
-case $machine in
-    62) target=([audioPortFromHal/full]=990) ;;
-    3) target=([audioPortFromHal/full]=1800) ;;
+case $machine:${TAVREL_AUDIO_UTIL_LIBRARY_LTO:-1} in
+    62:0) target=([audioPortFromHal/full]=1010) ;;
+    62:*) target=([audioPortFromHal/full]=990) ;;
+    3:*) target=([audioPortFromHal/full]=1800) ;;
     *) if (( check )); then echo "no targets for ELF machine $machine" >&2; exit 2; fi ;;
 esac
 

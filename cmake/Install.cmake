@@ -19,15 +19,19 @@ set(_incdir ${CMAKE_INSTALL_INCLUDEDIR}/${TAVREL_AUDIO_UTIL_INCLUDE_SUBDIR})
 
 install(TARGETS audio_common_util ruvo_runtime EXPORT ${_pkg}Targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
-# The installed folders mirror the source tree, so that the headers, which
-# reach each other by paths relative to themselves, resolve the same way in
-# both; only include/ goes on a consumer's search path, and compat/ (the 2.x
-# names) last. platform/ is there for the headers that utils/SortedVector.h
-# includes; its library is inside the shared one and exports nothing.
-install(DIRECTORY include legacy interface utils platform compat DESTINATION ${_incdir}
+# The installed folders mirror the source tree at the same depth, so that the
+# headers, which reach each other by paths relative to themselves, resolve
+# the same way in both; the source tree's include/ is installed as api/ (no
+# include/ twice in the path), the only folder on a consumer's search path,
+# and compat/ (the 2.x names) last. platform/ is there for the headers that
+# utils/SortedVector.h includes; its library is inside the shared one and
+# exports nothing.
+install(DIRECTORY include/ DESTINATION ${_incdir}/${TAVREL_AUDIO_UTIL_API_SUBDIR}
     COMPONENT dev FILES_MATCHING PATTERN "*.h")
-install(FILES ${TAVREL_AUDIO_UTIL_VERSION_HEADER} DESTINATION ${_incdir}/include/tavrel/audio
-    COMPONENT dev)
+install(DIRECTORY legacy interface utils platform compat DESTINATION ${_incdir}
+    COMPONENT dev FILES_MATCHING PATTERN "*.h")
+install(FILES ${TAVREL_AUDIO_UTIL_VERSION_HEADER}
+    DESTINATION ${_incdir}/${TAVREL_AUDIO_UTIL_API_SUBDIR}/tavrel/audio COMPONENT dev)
 
 install(EXPORT ${_pkg}Targets NAMESPACE tavrel:: DESTINATION ${_cmakedir} COMPONENT dev)
 configure_package_config_file(cmake/${_pkg}Config.cmake.in
@@ -54,7 +58,7 @@ else()
     string(REGEX REPLACE "/$" "" _up "${_up}")
     set(PC_PREFIX "\${pcfiledir}/${_up}")
 endif()
-foreach(_var IN ITEMS "LIBDIR;${CMAKE_INSTALL_LIBDIR}" "INCLUDEDIR;${_incdir}/include"
+foreach(_var IN ITEMS "LIBDIR;${CMAKE_INSTALL_LIBDIR}" "INCLUDEDIR;${_incdir}/${TAVREL_AUDIO_UTIL_API_SUBDIR}"
                       "COMPATDIR;${_incdir}/compat")
     list(POP_FRONT _var _name _dir)
     if(IS_ABSOLUTE "${_dir}")

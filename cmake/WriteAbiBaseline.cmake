@@ -1,7 +1,11 @@
 # SPDX-License-Identifier: Apache-2.0
 # Writes the ABI baseline of a built library.
 # In: ABIDW, LIBRARY, HEADER_DIRS, OUTPUT, LOCAL_PATHS, and optionally
-#     COMPARE_WITH, a baseline that OUTPUT must then equal byte for byte.
+#     COMPARE_WITH, a baseline that OUTPUT must then equal byte for byte;
+#     with SCOPE=symbols, in its symbols part only (the exported symbols,
+#     their versions, the libraries needed): a library built otherwise than
+#     its baseline (without link-time optimisation) describes the same types
+#     in other translation units, which check_abi.cmake's abidiff compares.
 #
 # The output depends only on the library's interface, so that the same tree
 # writes the same bytes wherever it is checked out and built, and an intended
@@ -30,6 +34,11 @@ endif()
 foreach(_path IN LISTS LOCAL_PATHS)
     string(REPLACE "${_path}/" "" _abi "${_abi}")
 endforeach()
+# A symbol's binding (global, weak, unique) is the compiler's choice for an
+# instance of a template, which link-time optimisation changes, and no
+# consumer's concern: the dynamic linker binds to any of them. The symbols,
+# their versions and the types stay compared.
+string(REGEX REPLACE " binding='[a-z-]+-binding'" "" _abi "${_abi}")
 # A build with -ffile-prefix-map names its sources from "./".
 string(REPLACE "path='./" "path='" _abi "${_abi}")
 
@@ -76,7 +85,20 @@ string(REPLACE "<open>" "[" _abi "${_abi}")
 string(REPLACE "<close>" "]" _abi "${_abi}")
 file(WRITE ${OUTPUT} "${_abi}")
 message(STATUS "wrote ${OUTPUT}")
-if(COMPARE_WITH)
+if(COMPARE_WITH AND SCOPE STREQUAL "symbols")
+    # The exported symbols, their versions and the libraries needed, which
+    # come before the first translation unit's types.
+    file(READ ${COMPARE_WITH} _want)
+    foreach(_text IN ITEMS _abi _want)
+        string(FIND "${${_text}}" "\n  <abi-instr " _at)
+        string(SUBSTRING "${${_text}}" 0 ${_at} ${_text})
+    endforeach()
+    if(NOT _abi STREQUAL _want)
+        message(FATAL_ERROR "the symbols of ${OUTPUT} differ from those of ${COMPARE_WITH}: "
+            "see `diff` between them; after an intended change, rewrite the committed "
+            "baselines (abi/refresh.sh)")
+    endif()
+elseif(COMPARE_WITH)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${COMPARE_WITH}
         RESULT_VARIABLE _differs)
     if(_differs)

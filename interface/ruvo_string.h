@@ -35,6 +35,10 @@
 #include "../utils/Export.h"
 #include "../utils/Layout.h"
 
+namespace tavrel::detail {
+struct debugger_layout;
+}
+
 namespace tavrel::hardware {
 
 namespace detail {
@@ -85,6 +89,7 @@ class TAVREL_EXPORT alignas(8) ruvo_string {
 
   private:
     friend struct detail::ruvo_string_layout;
+    friend struct ::tavrel::detail::debugger_layout;
 
     // The owned byte of an external text whose size needs more than 32 bits:
     // the one bit a 0/1 flag never sets.

@@ -25,6 +25,10 @@
 #include "../utils/ArrayAllocation.h"
 #include "../utils/Layout.h"
 
+namespace tavrel::detail {
+struct debugger_layout;
+}
+
 namespace tavrel::hardware {
 
 namespace detail {
@@ -115,6 +119,7 @@ class alignas(8) ruvo_vec {
 
   private:
     friend struct detail::ruvo_vec_layout;
+    friend struct ::tavrel::detail::debugger_layout;
 
     // Zeroes the whole pointer slot, so that a 32-bit vector has no
     // indeterminate bytes, and leaves the vector empty and borrowed.

@@ -23,6 +23,12 @@
 
 namespace tavrel {
 
+namespace detail {
+// Reads the containers' private layout for the debugger printers
+// (tools/gdb/PrinterTables.cpp).
+struct debugger_layout;
+}  // namespace detail
+
 class VectorImpl {
   public:
     // Trait flags, as the typed layer declares them. A set CTOR or DTOR bit
@@ -96,6 +102,8 @@ class VectorImpl {
     virtual void do_move_backward(void* dest, const void* from, size_t num) const = 0;
 
   private:
+    friend struct detail::debugger_layout;
+
     // Writes `count` copies of `*item` into raw slots.
     void fill(void* dest, const void* item, size_t count) const;
     void destroyItems(void* storage, size_t num) const;

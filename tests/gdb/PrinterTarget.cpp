@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // The program the debugger printer tests stop: records of every type in both
 // forms (the interface ones converted from the legacy ones), a port of each
-// extension arm, the registry with entries, and records and containers of
-// garbage. It writes the oracle to the file named by its argument: each
-// record's RecordPrinters.h text under `=== <expression>`, the expression
-// the debugger prints; then it stops in tavrelPrintersStop().
+// extension arm, the registry with entries, records and containers of
+// garbage, and containers longer than any print shows. It writes the oracle
+// to the file named by its argument: each record's RecordPrinters.h text
+// under `=== <expression>`, the expression the debugger prints; then it
+// stops in tavrelPrintersStop().
 #include <tavrel/audio/EffectMap.h>
 #include <tavrel/audio/RecordPrinters.h>
 #include <tavrel/audio/RuvoUtils.h>
@@ -58,20 +59,33 @@ alignas(8) unsigned char gGarbageMap[sizeof(tavrel::EffectMap)];
 
 effect_interface_s* gEffects[3];
 
+// Longer than the printers ever read at once: a vector past 65,536 elements,
+// one of a million, and a registry of 100,000 entries (a map of its own, so
+// that the process-wide one keeps its three).
+tavrel::hardware::ruvo_vec<uint32_t> gLongVec;
+tavrel::hardware::ruvo_vec<uint32_t> gMillionVec;
+struct LargeMap : tavrel::EffectMap {};
+LargeMap* gLargeMap;
+effect_interface_s* gLargeEffect;
+// The registries as a debugger without the library's debug information
+// may reach them: through a variable of the program's.
+tavrel::EffectMap* gRegistry;
+tavrel::EffectMap* gLargeRegistry;
+tavrel::EffectMap* gNowhereRegistry;  // at an address nothing is mapped at
+
+// Strings laid out by hand over 300 bytes of text: an external one whose
+// size needs more than 32 bits (the wide mark in its owned byte, bits 32 up
+// in the bytes after it), and one of 5 bytes whose writer left those bytes
+// set but its owned byte plain.
+char gWideText[300];
+alignas(8) unsigned char gWideString[16];
+alignas(8) unsigned char gPaddedString[16];
+
 extern "C" __attribute__((noinline, used)) void tavrelPrintersStop() {
     __asm__ volatile("" ::: "memory");
 }
 
 namespace {
-
-// 8-4-4-4-12 lower-case hex digits, written from the record's own fields.
-std::string uuidText(const audio_uuid_s& u) {
-    char text[40];
-    std::snprintf(text, sizeof(text), "%08x-%04x-%04x-%04x-%02x%02x%02x%02x%02x%02x",
-                  u.time_low, u.time_mid, u.time_hi_and_version, u.clock_seq, u.node[0],
-                  u.node[1], u.node[2], u.node[3], u.node[4], u.node[5]);
-    return text;
-}
 
 void fillPort(audio_port* p, int32_t id, audio_port_role_t role, audio_port_type_t type,
               const char* name) {
@@ -109,6 +123,31 @@ void fillPort(audio_port* p, int32_t id, audio_port_role_t role, audio_port_type
             p->ext.session.session = 1234;
             break;
     }
+}
+
+// A string's 16 bytes: text pointer, low 32 bits of the size, owned byte,
+// bits 32 to 55 of the size.
+void layString(unsigned char* slot, const char* text, uint32_t size, uint8_t owned, uint32_t high) {
+    std::memset(slot, 0, 16);
+    std::memcpy(slot, &text, sizeof(text));
+    std::memcpy(slot + 8, &size, 4);
+    slot[12] = owned;
+    for (int i = 0; i < 3; ++i) slot[13 + i] = static_cast<unsigned char>(high >> (8 * i));
+}
+
+void fillLong() {
+    gLongVec.resize(70000);
+    for (uint32_t i = 0; i < gLongVec.size(); ++i) gLongVec[i] = i;
+    gMillionVec.resize(1000000);
+    for (uint32_t i = 0; i < gMillionVec.size(); ++i) gMillionVec[i] = i;
+    gLargeMap = new LargeMap;
+    for (int i = 0; i < 100000; ++i) gLargeMap->add(&gLargeEffect);
+    gRegistry = &tavrel::Singleton<tavrel::EffectMap>::getInstance();
+    gLargeRegistry = gLargeMap;
+    gNowhereRegistry = reinterpret_cast<tavrel::EffectMap*>(uintptr_t{16});
+    std::memset(gWideText, 'w', sizeof(gWideText));
+    layString(gWideString, gWideText, 5, 0x80, 1);
+    layString(gPaddedString, gWideText, 5, 0, 1);
 }
 
 void fill() {
@@ -190,13 +229,6 @@ void oracle(std::ofstream& out, const char* expression, const Record& r) {
     out << "=== " << expression << "\n" << toString(r) << "\n";
 }
 
-// A legacy UUID also shows its 8-4-4-4-12 text, as the records tool does.
-void oracle(std::ofstream& out, const char* expression, const audio_uuid_s& r) {
-    std::string text = tavrel::toString(r);
-    text.insert(text.rfind('}'), "  uuid: " + uuidText(r) + "\n");
-    out << "=== " << expression << "\n" << text << "\n";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +237,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     fill();
+    fillLong();
     if (!fillEdges()) {
         std::perror("mmap");
         return 1;

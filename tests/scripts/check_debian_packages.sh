@@ -5,13 +5,17 @@
 #
 #   check_debian_packages.sh CHECK FOLDER [SECOND_FOLDER]
 #
-#   lintian       no error or warning on any package, and none of lintian's
-#                 hardening tags on any binary
+#   lintian       no tag of any level (--pedantic) on any package beyond
+#                 the overrides, and none of lintian's hardening tags on any
+#                 binary
 #   shlibdeps     a consumer built against each architecture's -dev package
-#                 gets "libtavrel...util2 (>= 2.0.0)" from dpkg-shlibdeps
-#   libc6         the armhf runtime's libc6 minimum is the highest GLIBC_
-#                 version its binaries need (needs the real libc6:armhf)
-#   coinstall     both architectures' runtime, -dev and -dbgsym packages and
+#                 gets "libtavrel...util2 (>= 2.0.0)" and
+#                 "libtavrel-ruvo-runtime1 (>= 2.0.0)" from dpkg-shlibdeps
+#   libc6         each armhf library package's libc6 minimum is the highest
+#                 GLIBC_ version its binaries need (needs the real
+#                 libc6:armhf)
+#   runpath       no binary of any package carries a RUNPATH or RPATH
+#   coinstall     both architectures' library, -dev and -dbgsym packages and
 #                 armhf's tools in one dpkg root with the real C and C++
 #                 runtime packages of both; the armhf tool from that root runs
 #                 under qemu-arm, and gdb-multiarch finds its source lines
@@ -20,12 +24,14 @@
 #                 another umask, holds the same packages, byte for byte
 #   printers      each runtime package holds the gdb printers where gdb
 #                 looks for its library's hook, and the printers of the
-#                 native and the armhf package are the same bytes
+#                 native and the armhf package are the same bytes but for
+#                 the registry's layout, each its target's
 #   autoload      with the native runtime and -dev packages laid over /usr
-#                 (a mount namespace of its own), gdb with its default
-#                 settings stops a program linked against the packaged
-#                 library and prints its records through the printers it
-#                 loaded by itself from the package's hook (needs root)
+#                 (a mount namespace of its own) and no -dbgsym, gdb with
+#                 its default settings stops a program linked against the
+#                 packaged library and prints its records and the registry
+#                 through the printers it loaded by itself from the
+#                 package's hook (needs root)
 #   all           each of them in turn
 #
 # A check that lacks what it needs says so and exits 77 (CTest's skip); `all`
@@ -44,6 +50,7 @@ second=${3:-}
 cache=${TAVREL_AUDIO_UTIL_DEB_CACHE:-/var/cache/tavrel-audio-util/debs}
 
 runtime=libtavrel.hardware.audio.common-2.0-util2
+ruvo=libtavrel-ruvo-runtime1
 dev=libtavrel.hardware.audio.common-2.0-util-dev
 tools=tavrel.hardware.audio.common-2.0-util-tools
 native=$(dpkg --print-architecture)
@@ -73,12 +80,13 @@ check_lintian() {
     need_packages
     command -v lintian >/dev/null || skip "lintian is not installed"
     local debs=("$folder"/*.deb)
-    lintian --fail-on error,warning "${debs[@]}" || fail "lintian reports errors or warnings"
+    lintian --pedantic --fail-on error,warning,info,pedantic "${debs[@]}" ||
+        fail "lintian --pedantic reports tags beyond the overrides (debian/*.lintian-overrides)"
     # Debian's hardening, which lintian reports only as information.
     local out
     out=$(lintian --tags hardening-no-bindnow,hardening-no-relro,hardening-no-fortify-functions,hardening-no-pie "${debs[@]}")
     [ -z "$out" ] || fail "binaries built without Debian's hardening:"$'\n'"$out"
-    echo "lintian: no error, warning or hardening tag in ${#debs[@]} packages"
+    echo "lintian --pedantic: no tag beyond the overrides, no hardening tag in ${#debs[@]} packages"
 }
 
 # The consumer of tests/consumer, built by the -dev package's pkg-config
@@ -89,8 +97,10 @@ consumer_depends() {
     local root=$work/$arch/root tree=$work/$arch/runtime
     mkdir -p "$work/$arch"
     dpkg-deb --extract "$(deb $runtime "$arch")" "$root"
+    dpkg-deb --extract "$(deb $ruvo "$arch")" "$root"
     dpkg-deb --extract "$(deb $dev "$arch")" "$root"
     dpkg-deb --raw-extract "$(deb $runtime "$arch")" "$tree"
+    dpkg-deb --raw-extract "$(deb $ruvo "$arch")" "$tree-ruvo"
     local flags
     flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/$triple/pkgconfig \
         pkg-config --cflags --libs tavrel-audio-common-util)
@@ -100,19 +110,19 @@ consumer_depends() {
     "$cxx" -std=c++17 "$project/tests/consumer/main.cpp" $flags -o "$bin/consumer"
     touch "$work/$arch/debian/control"
     (cd "$work/$arch" && dpkg-architecture -a"$arch" -f -c \
-        env CC="${cxx%++}cc" dpkg-shlibdeps -O -S"$tree" -e debian/consumer/usr/bin/consumer 2>/dev/null)
+        env CC="${cxx%++}cc" dpkg-shlibdeps -O -S"$tree" -S"$tree-ruvo" -e debian/consumer/usr/bin/consumer 2>/dev/null)
 }
 
 check_shlibdeps() {
     need_packages
-    local out want="$runtime (>= 2.0.0)"
+    local out want="$runtime (>= 2.0.0)" want_ruvo="$ruvo (>= 2.0.0)"
     out=$(consumer_depends "$native" g++ "$(dpkg-architecture -qDEB_HOST_MULTIARCH)")
-    [[ "$out" == *"$want"* ]] || fail "$native consumer: $out"
+    [[ "$out" == *"$want"* && "$out" == *"$want_ruvo"* ]] || fail "$native consumer: $out"
     echo "$native consumer: $out"
     need_armhf
     command -v arm-linux-gnueabihf-g++ >/dev/null || skip "no arm-linux-gnueabihf-g++ for the armhf consumer"
     out=$(consumer_depends armhf arm-linux-gnueabihf-g++ arm-linux-gnueabihf)
-    [[ "$out" == *"$want"* ]] || fail "armhf consumer: $out"
+    [[ "$out" == *"$want"* && "$out" == *"$want_ruvo"* ]] || fail "armhf consumer: $out"
     echo "armhf consumer: $out"
 }
 
@@ -121,17 +131,39 @@ check_libc6() {
     need_armhf
     dpkg-query -W -f='${Status}' libc6:armhf 2>/dev/null | grep -q 'ok installed' ||
         skip "libc6:armhf is not installed (dpkg --add-architecture armhf; scripts/install-deps all)"
-    local tree=$work/armhf-runtime
-    dpkg-deb --extract "$(deb $runtime armhf)" "$tree"
-    local need
-    need=$(find "$tree/usr/lib" -type f -name '*.so.*' -exec readelf --version-info --wide {} + |
-        sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -uV | tail -n 1)
-    [ -n "$need" ] || fail "the armhf libraries name no GLIBC_ version"
-    local depends
-    depends=$(dpkg-deb --field "$(deb $runtime armhf)" Depends)
-    [[ ", $depends," == *", libc6 (>= $need),"* ]] ||
-        fail "the armhf runtime's binaries need GLIBC_$need, its package says: $depends"
-    echo "armhf runtime: needs GLIBC_$need, depends on libc6 (>= $need)"
+    local pkg tree need depends
+    for pkg in $runtime $ruvo; do
+        tree=$work/armhf-$pkg
+        dpkg-deb --extract "$(deb "$pkg" armhf)" "$tree"
+        need=$(find "$tree/usr/lib" -type f -name '*.so.*' -exec readelf --version-info --wide {} + |
+            sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -uV | tail -n 1)
+        [ -n "$need" ] || fail "the armhf libraries of $pkg name no GLIBC_ version"
+        depends=$(dpkg-deb --field "$(deb "$pkg" armhf)" Depends)
+        [[ ", $depends," == *", libc6 (>= $need),"* ]] ||
+            fail "$pkg:armhf's binaries need GLIBC_$need, its package says: $depends"
+        echo "$pkg:armhf: needs GLIBC_$need, depends on libc6 (>= $need)"
+    done
+}
+
+# The loader finds the packaged libraries and the tool by its own path: a
+# run path would have them load a library of another folder first.
+check_runpath() {
+    need_packages
+    local f tree found=() elf
+    for f in "$folder"/*.deb; do
+        case "$f" in *-dbgsym_*) continue ;; esac
+        tree=$work/runpath/$(basename "$f" .deb)
+        mkdir -p "$tree"
+        dpkg-deb --extract "$f" "$tree"
+        while IFS= read -r -d '' elf; do
+            head -c 4 "$elf" | grep -q "^.ELF" || continue
+            if readelf --dynamic --wide "$elf" | grep -Eq '\((RUNPATH|RPATH)\)'; then
+                found+=("$(basename "$f"): ${elf#"$tree"}")
+            fi
+        done < <(find "$tree" -type f -print0)
+    done
+    [ ${#found[@]} -eq 0 ] || fail "run paths in:"$'\n'"$(printf '%s\n' "${found[@]}")"
+    echo "no RUNPATH or RPATH in $(ls "$folder"/*.deb | grep -vc -- -dbgsym_) packages"
 }
 
 # Runs a command in a mount namespace of its own, the machine's /etc, /usr
@@ -160,7 +192,7 @@ check_coinstall() {
     done
     local ours=()
     for a in "$native" armhf; do
-        for pkg in $runtime $dev $runtime-dbgsym; do
+        for pkg in $runtime $ruvo $dev $runtime-dbgsym $ruvo-dbgsym; do
             f=$(deb "$pkg" "$a")
             [ -n "$f" ] || fail "no $pkg for $a in $folder"
             ours+=("$f")
@@ -225,18 +257,26 @@ check_printers() {
         hooks=$root/usr/share/gdb/auto-load/usr/lib/$ma
         [ -f "$hooks/$lib-gdb.py" ] || fail "$a: no $hooks/$lib-gdb.py beside /usr/lib/$ma/$lib"
         [ -f "$hooks/tavrel_audio_printers/tables.py" ] || fail "$a: no printers' module in $hooks"
+        # The registry's layout is the target's own: its pointer size.
+        local layout=$hooks/tavrel_audio_printers/layout.py bits
+        bits=$(dpkg-architecture -a"$a" -qDEB_HOST_ARCH_BITS 2>/dev/null)
+        [ -f "$layout" ] || fail "$a: no layout module in $hooks"
+        grep -qx "POINTER_SIZE = $((bits / 8))" "$layout" ||
+            fail "$a: $layout is not a $bits-bit target's layout"
         folders+=("$hooks")
     done
-    diff -r "${folders[@]}" || fail "the printers differ between $native and armhf"
-    echo "printers in both runtime packages, the same bytes:"$'\n'"$(cd "${folders[0]}" && find . -type f | sort)"
+    diff -r -x layout.py "${folders[@]}" || fail "the printers differ between $native and armhf"
+    echo "printers in both runtime packages, the same bytes but each target's layout.py:"$'\n'"$(cd "${folders[0]}" && find . -type f | sort)"
 }
 
 # The program the autoload check stops: a legacy port whose lists hold less
-# than their capacity, and the interface port the packaged library converts
-# it to. It writes RecordPrinters.h's text of both to the file named by its
-# argument, then stops in tavrelPackageStop().
+# than their capacity, the interface port the packaged library converts it
+# to, and a handle in the packaged library's registry. It writes
+# RecordPrinters.h's text of both ports and the handle's id and address to
+# the file named by its argument, then stops in tavrelPackageStop().
 autoload_program() {
     cat <<'EOF'
+#include <tavrel/audio/EffectMap.h>
 #include <tavrel/audio/RecordPrinters.h>
 #include <tavrel/audio/RuvoUtils.h>
 
@@ -245,6 +285,7 @@ autoload_program() {
 
 audio_port gPort;
 tavrel::hardware::audio::common::V2_0::AudioPort gIPort;
+effect_interface_s* gEffect;
 
 extern "C" __attribute__((noinline, used)) void tavrelPackageStop() {
     __asm__ volatile("" ::: "memory");
@@ -257,10 +298,12 @@ int main(int, char** argv) {
     gPort.rates[1] = 48000;
     gPort.rates[2] = 96000;  // past the count: not shown
     tavrel::RuvoUtils::audioPortFromHal(gPort, &gIPort);
+    const uint64_t id = tavrel::Singleton<tavrel::EffectMap>::getInstance().add(&gEffect);
     using tavrel::toString;
     std::ofstream(argv[1]) << "=== gPort\n"
                            << toString(gPort) << "\n=== gIPort\n"
-                           << toString(gIPort) << "\n";
+                           << toString(gIPort) << "\n=== registry\n"
+                           << "[" << id << "] = " << static_cast<const void*>(&gEffect) << "\n";
     tavrelPackageStop();
     return 0;
 }
@@ -283,6 +326,7 @@ check_autoload() {
     local root=$work/autoload ma lib
     ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
     dpkg-deb --extract "$(deb $runtime "$native")" "$root"
+    dpkg-deb --extract "$(deb $ruvo "$native")" "$root"
     dpkg-deb --extract "$(deb $dev "$native")" "$root"
     lib=$(cd "$root/usr/lib/$ma" && ls -- libtavrel.hardware.audio.common@2.0-util.so.*.*.*)
     local hook=/usr/share/gdb/auto-load/usr/lib/$ma/$lib-gdb.py
@@ -299,7 +343,8 @@ check_autoload() {
             -ex "break tavrelPackageStop" -ex "run oracle.txt" \
             -ex "info auto-load python-scripts" \
             -ex "echo === gPort\n" -ex "print gPort" \
-            -ex "echo === gIPort\n" -ex "print gIPort" ./program' \
+            -ex "echo === gIPort\n" -ex "print gIPort" \
+            -ex "echo === registry\n" -ex "print \$tavrel_effect_map()" ./program' \
         check_autoload "$root" "$work" > "$work/gdb.log" 2>&1 || {
         [ $? -ne 77 ] || skip "the kernel mounts no overlay file system"
         cat "$work/gdb.log"
@@ -325,6 +370,15 @@ check_autoload() {
     if ! grep -Fxq '  name: "speaker"' <<<"$printed" || ! grep -Fxq '  rates: [44100, 48000]' <<<"$printed"; then
         fail "gdb does not show the port through the printers:"$'\n'"$printed"
     fi
+    # The registry from the library's exported symbol and the printers'
+    # layout, with no debug information of the library's: the handle under
+    # the id the program was given.
+    [ ! -e "$root/usr/lib/debug" ] || fail "the check's root holds debug information"
+    local entry
+    entry=$(record_text registry < "$work/oracle.txt")
+    printed=$(record_text registry <<<"$out")
+    [[ "$printed" == "EffectMap with 1 entries = {${entry}"* ]] ||
+        fail "gdb does not show the registry's $entry without debug information:"$'\n'"$printed"
     echo "gdb auto-loaded $hook from the runtime package and printed:"$'\n'"$printed"
 }
 
@@ -347,10 +401,10 @@ check_reproducible() {
 }
 
 case "$check" in
-    lintian | shlibdeps | libc6 | coinstall | reproducible | printers | autoload) "check_$check" ;;
+    lintian | shlibdeps | libc6 | runpath | coinstall | reproducible | printers | autoload) "check_$check" ;;
     all)
         failed=()
-        for c in lintian shlibdeps libc6 coinstall reproducible printers autoload; do
+        for c in lintian shlibdeps libc6 runpath coinstall reproducible printers autoload; do
             printf '\n--- %s\n' "$c"
             rc=0
             "$0" "$c" "$folder" "$second" || rc=$?

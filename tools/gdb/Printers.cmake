@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: Apache-2.0
 # The debugger printers: the Python module tavrel_audio_printers, its table
 # data (tables.py) written by the compiler from the records' field tables,
-# and the hook gdb loads beside the library, <library file>-gdb.py.
+# the containers' layout (layout.py), and the hook gdb loads beside the
+# library, <library file>-gdb.py.
 #
-# tables.py is a constant of PrinterTables.cpp, copied out of its object file
-# by objcopy: building it runs no program, natively or cross, and the bytes
-# are the same on every target. In the build tree everything lands in
+# tables.py and layout.py are constants of PrinterTables.cpp, copied out of
+# its object file by objcopy: building them runs no program, natively or
+# cross. tables.py is the same on every target; layout.py is this target's. In the build tree everything lands in
 # ${PROJECT_BINARY_DIR}/gdb (TAVREL_AUDIO_UTIL_GDB_DIR); installed (component
 # `gdb`), in <datadir>/gdb/auto-load/<prefix>/<libdir>/, where gdb looks for
 # the hook of a library it loads from <prefix>/<libdir>.
@@ -25,7 +26,7 @@ target_compile_options(tavrel_printer_tables PRIVATE
 tavrel_target_warnings(tavrel_printer_tables)
 
 set(_sources __init__.py records.py gdb_printers.py lldb_printers.py)
-set(_outputs ${_module}/tables.py)
+set(_outputs ${_module}/tables.py ${_module}/layout.py)
 foreach(_file IN LISTS _sources)
     list(APPEND _outputs ${_module}/${_file})
 endforeach()
@@ -34,6 +35,8 @@ add_custom_command(OUTPUT ${_outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_module}
     COMMAND ${CMAKE_OBJCOPY} -O binary --only-section=.tavrel_printer_tables
             $<TARGET_OBJECTS:tavrel_printer_tables> ${_module}/tables.py
+    COMMAND ${CMAKE_OBJCOPY} -O binary --only-section=.tavrel_printer_layout
+            $<TARGET_OBJECTS:tavrel_printer_tables> ${_module}/layout.py
     COMMAND ${CMAKE_COMMAND} -E copy ${_inputs} ${_module}
     DEPENDS tavrel_printer_tables $<TARGET_OBJECTS:tavrel_printer_tables> ${_inputs}
     COMMENT "Writing the debugger printers' module"

@@ -68,6 +68,7 @@ class TAVREL_EXPORT EffectMap : public Singleton<EffectMap> {
 
   private:
     friend class Singleton<EffectMap>;
+    friend struct detail::debugger_layout;
 
     StdMutex mMutex;
     SortedVector<EffectEntry> mEntries TAVREL_GUARDED_BY(mMutex);

@@ -46,7 +46,7 @@
 #include "../../../legacy/audio_port.h"
 #include "../../../legacy/audio_port_config.h"
 #include "../../../legacy/audio_uuid.h"
-#include "detail/RecordFields.h"
+#include "detail/RecordWalk.h"
 
 namespace tavrel::detail::print {
 
@@ -149,51 +149,44 @@ inline std::string value(const Field& field, const uint8_t* p) {
     }
 }
 
-// The first `count` entries of `field` at `data`, at most `capacity` of
-// them: a legacy count above its array's capacity is shown beside them.
-inline std::string list(const Field& field, const uint8_t* data, uint64_t count,
-                        uint64_t capacity) {
-    const uint64_t shown = count < capacity ? count : capacity;
+// The entries of a list a conversion carries; a legacy count above its
+// array's capacity is shown beside them.
+inline std::string list(const fields::Entries& e) {
     std::string out = "[";
-    for (uint64_t i = 0; i < shown; ++i) {
+    for (size_t i = 0; i < e.used; ++i) {
         if (i != 0) out += ", ";
-        out += value(field, data + i * field.width);
+        out += value(e.field, e.entry(i));
     }
     out += "]";
-    if (count > capacity) out += " (count " + number(count) + " exceeds " + number(capacity) + ")";
+    if (e.count > e.capacity)
+        out += " (count " + number(e.count) + " exceeds " + number(e.capacity) + ")";
     return out;
 }
 
 // A fixed array without a count. Hex entries (a UUID's node) are bytes
 // parted by colons, `01:02:03:04:05:fe`; numbers (gain values) a list whose
 // trailing zero entries are summarised.
-inline std::string fixedArray(const Field& field, const uint8_t* p) {
-    const auto bits = [&](size_t i) {
-        return fields::loadUnsigned(p + i * field.width, field.width);
-    };
+inline std::string fixedArray(const fields::Entries& e) {
     std::string out;
-    if (field.kind == Kind::Hex) {
-        for (size_t i = 0; i < field.entries; ++i)
-            out += (i != 0 ? ":" : "") + number(bits(i), 16, 2 * field.width);
+    if (e.field.kind == Kind::Hex) {
+        for (size_t i = 0; i < e.capacity; ++i)
+            out += (i != 0 ? ":" : "") +
+                   number(fields::loadUnsigned(e.entry(i), e.field.width), 16, 2 * e.field.width);
         return out;
     }
-    size_t used = field.entries;
-    while (used > 0 && bits(used - 1) == 0) --used;
-    if (used == 0) return number(field.entries) + " zeros";
+    const size_t shown = e.shown();
+    if (shown == 0) return number(e.capacity) + " zeros";
     out = "[";
-    for (size_t i = 0; i < used; ++i)
-        out += (i != 0 ? ", " : "") + value(field, p + i * field.width);
+    for (size_t i = 0; i < shown; ++i) out += (i != 0 ? ", " : "") + value(e.field, e.entry(i));
     out += "]";
-    if (used < field.entries) out += " + " + number(field.entries - used) + " zeros";
+    if (shown < e.capacity) out += " + " + number(e.capacity - shown) + " zeros";
     return out;
 }
 
 // Zero-terminated text up to its zero, all of it when it has none.
-inline std::string name(const uint8_t* p, size_t width) {
-    const auto* zero = static_cast<const uint8_t*>(std::memchr(p, 0, width));
-    // The zero lies within the text, so the length is not negative.
-    if (zero != nullptr) return quoted(p, static_cast<size_t>(zero - p));
-    return quoted(p, width) + " (no terminating zero)";
+inline std::string name(const fields::NameText& n) {
+    if (n.terminated) return quoted(n.data, n.length);
+    return quoted(n.data, n.width) + " (no terminating zero)";
 }
 
 // A fixed block of bytes shown as text up to its last non-zero byte.
@@ -202,92 +195,67 @@ inline std::string chars(const uint8_t* p, size_t size) {
     return quoted(p, size);
 }
 
-inline void record(Writer& w, const std::string& name, const Table& table, const uint8_t* r);
-
-// `count` records of `field` at `data`, each a block `name[i]`.
-inline void records(Writer& w, const Field& field, const uint8_t* data, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        record(w, std::string(field.name) + "[" + number(i) + "]", *field.record,
-               data + i * field.width);
-}
-
-// The extension arm that the record's type selects, with the same field
-// names in both forms: `ext.mix {` ... `}`, or `ext: none`.
-inline void extension(Writer& w, const Table& table, const Field& field, const uint8_t* r) {
-    const fields::Arm* arm = fields::armOf(table, field, r);
-    if (arm == nullptr) {
-        w.field(field.name, "none");
-        return;
-    }
-    const bool carried = fields::carried(table, r);
-    const uint8_t* p = r + field.offset;
-    w.open(std::string(field.name) + "." + arm->name);
-    for (const Field& member : *arm->table) {
-        if (member.byRole && !carried) continue;
-        w.field(member.name, member.kind == Kind::Chars ? chars(p + member.offset, member.width)
-                                                        : value(member, p + member.offset));
-    }
-    w.close();
-}
-
-// The fields of `table`'s record at `r`, a line each, nested records as
-// blocks. A list of numbers shows its count within its line, a list of
+// The walk's visitor: the fields of a record, a line each, nested records
+// as blocks. A list of numbers shows its count within its line, a list of
 // records on a line before them: the legacy Count field's own
-// (`gain_count`), `gains.size` for an interface vector.
-inline void body(Writer& w, const Table& table, const uint8_t* r) {
-    for (const Field& field : table) {
-        const uint8_t* p = r + field.offset;
-        const fields::Held held = field.held != nullptr ? field.held(p) : fields::Held{p, 0};
-        switch (field.kind) {
-            case Kind::Padding:
-                break;
-            case Kind::Count: {
-                const Field* list = fields::listOf(table, field);
-                if (list == nullptr || list->kind != Kind::Record) break;
-                const uint64_t count = fields::loadUnsigned(p, field.width);
-                w.field(field.name, count > list->entries
-                                        ? number(count) + " (exceeds " + number(list->entries) + ")"
-                                        : number(count));
-                break;
-            }
-            case Kind::Record:
-                if (field.held != nullptr) {
-                    w.field(std::string(field.name) + ".size", number(held.entries));
-                    records(w, field, held.data, held.entries);
-                } else if (field.isArray()) {
-                    records(w, field, p, fields::usedEntries(table, field, r));
-                } else {
-                    record(w, field.name, *field.record, p);
-                }
-                break;
-            case Kind::Union:
-                extension(w, table, field, r);
-                break;
-            case Kind::Name:
-                w.field(field.name, name(p, field.width));
-                break;
-            case Kind::Chars:
-                w.field(field.name, field.held != nullptr ? quoted(held.data, held.entries)
-                                                          : chars(p, field.width));
-                break;
-            default:
-                if (field.held != nullptr)
-                    w.field(field.name, list(field, held.data, held.entries, held.entries));
-                else if (field.count != nullptr)
-                    w.field(field.name, list(field, p, fields::fieldValue(table, r, field.count),
-                                             field.entries));
-                else if (field.isArray())
-                    w.field(field.name, fixedArray(field, p));
-                else
-                    w.field(field.name, value(field, p));
-                break;
+// (`gain_count`), `gains.size` for an interface vector. The extension arm
+// that the record's type selects has the same field names in both forms:
+// `ext.mix {` ... `}`, or `ext: none`. Padding, a list's entries past its
+// count, and a mix `purpose` under a role that does not carry it are never
+// read.
+class Body : public fields::Visitor {
+  public:
+    explicit Body(Writer& w) : mW(w) {}
+
+    void value(const fields::Site& s) {
+        if (s.carried) mW.field(s.field.name, print::value(s.field, s.at));
+    }
+    void count(const fields::Site& s, const Field* list) {
+        if (list == nullptr || list->kind != Kind::Record) return;
+        const uint64_t n = fields::loadUnsigned(s.at, s.field.width);
+        mW.field(s.field.name, n > list->entries
+                                   ? number(n) + " (exceeds " + number(list->entries) + ")"
+                                   : number(n));
+    }
+    void name(const fields::Site& s, const fields::NameText& n) {
+        mW.field(s.field.name, print::name(n));
+    }
+    void chars(const fields::Site& s, const fields::Chars& c) {
+        mW.field(s.field.name,
+                 s.field.held != nullptr ? quoted(c.data, c.size) : print::chars(c.data, c.size));
+    }
+    void list(const fields::Site& s, const fields::Entries& e) {
+        mW.field(s.field.name,
+                 e.counted() || s.field.held != nullptr ? print::list(e) : fixedArray(e));
+    }
+    void records(const fields::Site& s, const fields::Entries& e) {
+        if (s.field.held != nullptr) mW.field(std::string(s.field.name) + ".size", number(e.used));
+        for (size_t i = 0; i < e.used; ++i) {
+            mW.open(std::string(s.field.name) + "[" + number(i) + "]");
+            fields::walkEntry(e, i, *this);
+            mW.close();
         }
     }
-}
+    void enterRecord(const fields::Site& s) { mW.open(s.field.name); }
+    void leaveRecord(const fields::Site&) { mW.close(); }
+    void enterUnion(const fields::Site& s, const fields::Extension& ext) {
+        if (ext.arm == nullptr)
+            mW.field(s.field.name, "none");
+        else
+            mW.open(std::string(s.field.name) + "." + ext.arm->name);
+    }
+    void leaveUnion(const fields::Site&, const fields::Extension& ext) {
+        if (ext.arm != nullptr) mW.close();
+    }
+
+  private:
+    Writer& mW;
+};
 
 inline void record(Writer& w, const std::string& name, const Table& table, const uint8_t* r) {
     w.open(name);
-    body(w, table, r);
+    Body body(w);
+    fields::walkFields(table, r, body);
     w.close();
 }
 

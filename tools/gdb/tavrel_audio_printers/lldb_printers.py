@@ -1,19 +1,24 @@
 # SPDX-License-Identifier: Apache-2.0
-"""lldb summaries: the records of both forms as RecordPrinters.h writes
-them, ruvo_string as its text, ruvo_vec and EffectMap with their counts and
-entries. Loaded with `command script import <folder>/tavrel_audio_printers`,
-which calls register(); `frame variable --raw` shows any of them raw.
+"""lldb summaries and synthetic children: the records of both forms as
+RecordPrinters.h writes them, with their fields as children (records.walk,
+the walk gdb's printers use); ruvo_string as its text; ruvo_vec and
+EffectMap with their counts and entries, as summaries and as children.
+EffectMap is read through the layout module alone, so it prints where the
+library has no debug information; a count that cannot be read shows
+`<unreadable>`. Loaded with `command script import
+<folder>/tavrel_audio_printers`, which calls register(); `frame variable
+--raw` shows any of them raw.
 """
 
 import lldb
 
-from . import records
+from . import layout, records
 
-_LIMIT = 200  # entries of a held list, bytes of a held text
+_LIMIT = 200  # entries of a held list, bytes of a held text, in a summary
 _CATEGORY = "tavrel-audio"
 
 
-def _memory(valobj):
+def _memory(valobj, limit=_LIMIT):
     process = valobj.GetProcess()
 
     def read(address, size):
@@ -23,7 +28,7 @@ def _memory(valobj):
             raise records.Unreadable(error.GetCString() or "short read")
         return bytes(data)
 
-    return records.Memory(read, valobj.GetTarget().GetAddressByteSize(), _LIMIT)
+    return records.Memory(read, valobj.GetTarget().GetAddressByteSize(), limit)
 
 
 def _bytes(valobj, mem, size):
@@ -50,10 +55,13 @@ def _type_name(valobj):
     return valobj.GetType().GetUnqualifiedType().GetCanonicalType().GetName()
 
 
+def _table(valobj):
+    return records.TABLES[_type_name(valobj).rsplit("::", 1)[-1]]
+
+
 @_guarded
 def record_summary(valobj):
-    name = _type_name(valobj).rsplit("::", 1)[-1]
-    table = records.TABLES[name]
+    table = _table(valobj)
     mem = _memory(valobj)
     return records.text(mem, table, _bytes(valobj, mem, table.size))
 
@@ -61,23 +69,16 @@ def record_summary(valobj):
 @_guarded
 def string_summary(valobj):
     mem = _memory(valobj)
-    return records.held_text(mem, _bytes(valobj, mem, records.tables.SLOT_SIZE))
-
-
-def _items(valobj, address, item_type, count):
-    shown = min(count, _LIMIT)
-    data = _memory(valobj).read(address, shown * item_type.GetByteSize()) if shown else b""
-    target = valobj.GetTarget()
-    width = item_type.GetByteSize()
-    items = [target.CreateValueFromData("[%d]" % i, _data(target, data[i * width:(i + 1) * width]),
-                                        item_type) for i in range(shown)]
-    return items, count - shown
+    return records.held_text(mem, _bytes(valobj, mem, layout.STRING["size"]))
 
 
 def _data(target, raw):
+    """`raw` as lldb data of its own. SetData would keep only a pointer into
+    the Python bytes, which are freed, and their memory reused, once the
+    caller drops them: a value made from it would show whatever lands there."""
     data = lldb.SBData()
     error = lldb.SBError()
-    data.SetData(error, raw, target.GetByteOrder(), target.GetAddressByteSize())
+    data.SetDataWithOwnership(error, raw, target.GetByteOrder(), target.GetAddressByteSize())
     return data
 
 
@@ -86,44 +87,197 @@ def _shown(item):
     return summary if summary else item.GetValue()
 
 
+def _vec(valobj):
+    """A ruvo_vec's first element's address, count and element type."""
+    mem = _memory(valobj)
+    held = records.held_slot(mem, "vector", _bytes(valobj, mem, layout.VECTOR["size"]))
+    item_type = valobj.GetType().GetCanonicalType().GetTemplateArgumentType(0)
+    return held.address, held.count, item_type
+
+
 @_guarded
 def vec_summary(valobj):
-    mem = _memory(valobj)
-    slot = _bytes(valobj, mem, records.tables.SLOT_SIZE)
-    held = records.held_slot(mem, "vector", slot)
-    item_type = valobj.GetType().GetCanonicalType().GetTemplateArgumentType(0)
-    text = "ruvo_vec<%s> of length %d" % (item_type.GetName(), held.count)
+    address, count, item_type = _vec(valobj)
+    text = "ruvo_vec<%s> of length %d" % (item_type.GetName(), count)
+    shown = min(count, _LIMIT)
+    width = item_type.GetByteSize()
     try:
-        items, rest = _items(valobj, held.address, item_type, held.count)
+        data = _memory(valobj).read(address, shown * width) if shown else b""
     except records.Unreadable:
         return text + " " + records.UNREADABLE
-    shown = [_shown(i) for i in items]
-    return text + " = {" + ", ".join(shown) + (", ..." if rest else "") + "}"
+    target = valobj.GetTarget()
+    items = [target.CreateValueFromData("[%d]" % i, _data(target, data[i * width:(i + 1) * width]),
+                                        item_type) for i in range(shown)]
+    return (text + " = {" + ", ".join(_shown(i) for i in items) + (", ..." if count > shown else "")
+            + "}")
+
+
+def _registry(valobj):
+    """The registry's storage and count from the EffectMap's bytes, as the
+    layout module lays them out; raises Unreadable."""
+    mem = _memory(valobj)
+    if mem.pointer_size != layout.POINTER_SIZE:
+        raise records.Unreadable("the printers' layout is for another target")
+    return mem, records.registry(_bytes(valobj, mem, layout.EFFECT_MAP["size"]))
 
 
 @_guarded
 def map_summary(valobj):
-    entries = valobj.GetChildMemberWithName("mEntries")
-    storage = entries.GetValueForExpressionPath(".mStorage").GetValueAsUnsigned()
-    count = entries.GetValueForExpressionPath(".mCount").GetValueAsUnsigned()
-    item_type = entries.GetType().GetCanonicalType().GetTemplateArgumentType(0)
-    text = "EffectMap with %d entries" % count
     try:
-        items, rest = _items(valobj, storage, item_type, count)
+        mem, reg = _registry(valobj)
+    except records.Unreadable:
+        return "EffectMap with %s entries" % records.UNREADABLE
+    text = "EffectMap with %d entries" % reg.count
+    try:
+        pairs = ["[%d] = 0x%x" % entry
+                 for entry in records.registry_entries(mem, reg, 0, _LIMIT)]
     except records.Unreadable:
         return text + " " + records.UNREADABLE
-    pairs = ["[%d] = 0x%x" % (i.GetChildMemberWithName("key").GetValueAsUnsigned(),
-                              i.GetChildMemberWithName("value").GetValueAsUnsigned())
-             for i in items]
-    return text + " = {" + ", ".join(pairs) + (", ..." if rest else "") + "}"
+    return text + " = {" + ", ".join(pairs) + (", ..." if reg.count > _LIMIT else "") + "}"
+
+
+# --- Synthetic children, for front ends.
+
+# Arms whose record's role carries no purpose, by address (see gdb_printers).
+_uncarried = set()
+
+
+class RecordChildren:
+    """A record's fields as children, from the walk: scalars as the
+    members, lists cut to their counts, text as a char pointer, only the
+    extension arm the record's type selects."""
+
+    def __init__(self, valobj, internal_dict):
+        self.valobj = valobj
+        self.items = []
+
+    def update(self):
+        self.items = []
+        try:
+            self.items = list(self._children())
+        except Exception:  # noqa: BLE001 - a provider must never raise
+            pass
+        return False
+
+    def _children(self):
+        val = self.valobj.GetNonSyntheticValue()
+        table = _table(val)
+        r = _bytes(val, _memory(val), table.size)
+        address = val.GetLoadAddress()
+        carry = address not in _uncarried
+        char_pointer = val.GetTarget().GetBasicType(lldb.eBasicTypeChar).GetPointerType()
+        for it in records.walk(table, r, carry):
+            field = it.field
+            member = val.GetChildMemberWithName(field.name)
+            if it.kind == records.RECORD and field.kind == "union":
+                arm = member.GetChildMemberWithName(it.name.split(".", 1)[1])
+                if not it.carried:
+                    _uncarried.add(arm.GetLoadAddress())
+                yield arm.Clone(it.name)
+            elif it.kind == records.VALUE and field.kind == "union":
+                continue
+            elif it.kind == records.TEXT:
+                yield member.AddressOf().Cast(char_pointer).Clone(it.name)
+            elif it.kind in (records.VALUE, records.RECORDS) and it.entries is not None:
+                entry = member.GetType().GetArrayElementType()
+                yield val.CreateValueFromAddress(it.name, member.GetLoadAddress(),
+                                                 entry.GetArrayType(it.entries))
+            else:
+                yield member
+
+    def num_children(self):
+        return len(self.items)
+
+    def get_child_index(self, name):
+        for i, item in enumerate(self.items):
+            if item.GetName() == name:
+                return i
+        return -1
+
+    def get_child_at_index(self, index):
+        return self.items[index] if 0 <= index < len(self.items) else None
+
+    def has_children(self):
+        return True
+
+
+class _Entries:
+    """Elements read from memory as lldb asks for them: `count` of them,
+    0 where the count cannot be read."""
+
+    def __init__(self, valobj, internal_dict):
+        self.valobj = valobj
+        self.address = 0
+        self.count = 0
+
+    def num_children(self):
+        return self.count
+
+    def get_child_index(self, name):
+        try:
+            return int(name.strip("[]"))
+        except ValueError:
+            return -1
+
+    def has_children(self):
+        return True
+
+
+class VecChildren(_Entries):
+    def update(self):
+        try:
+            self.address, self.count, self.item_type = _vec(self.valobj.GetNonSyntheticValue())
+            self.width = self.item_type.GetByteSize()
+        except Exception:  # noqa: BLE001
+            self.count = 0
+        return False
+
+    def get_child_at_index(self, index):
+        if not 0 <= index < self.count:
+            return None
+        return self.valobj.CreateValueFromAddress("[%d]" % index,
+                                                  self.address + index * self.width,
+                                                  self.item_type)
+
+
+class MapChildren(_Entries):
+    """The registry: a child `[id]` a handle, in id order."""
+
+    def update(self):
+        try:
+            self.mem, self.reg = _registry(self.valobj.GetNonSyntheticValue())
+            self.count = self.reg.count
+        except Exception:  # noqa: BLE001
+            self.count = 0
+        return False
+
+    def get_child_index(self, name):
+        return -1
+
+    def get_child_at_index(self, index):
+        if not 0 <= index < self.count:
+            return None
+        try:
+            key, handle = next(records.registry_entries(self.mem, self.reg, index, index + 1))
+        except (records.Unreadable, StopIteration):
+            return None
+        target = self.valobj.GetTarget()
+        pointer = target.GetBasicType(lldb.eBasicTypeVoid).GetPointerType()
+        raw = handle.to_bytes(pointer.GetByteSize(), "little")
+        return target.CreateValueFromData("[%d]" % key, _data(target, raw), pointer)
 
 
 def register(debugger):
     module = __name__
     add = "type summary add -w %s -F %s." % (_CATEGORY, module)
+    synth = "type synthetic add -w %s -l %s." % (_CATEGORY, module)
     for name in records.TABLES:
-        debugger.HandleCommand('%srecord_summary -x "^(tavrel::.*::)?%s$"' % (add, name))
+        pattern = '-x "^(tavrel::.*::)?%s$"' % name
+        debugger.HandleCommand("%srecord_summary %s" % (add, pattern))
+        debugger.HandleCommand("%sRecordChildren %s" % (synth, pattern))
     debugger.HandleCommand('%sstring_summary "tavrel::hardware::ruvo_string"' % add)
     debugger.HandleCommand('%svec_summary -x "^tavrel::hardware::ruvo_vec<.+>$"' % add)
+    debugger.HandleCommand('%sVecChildren -x "^tavrel::hardware::ruvo_vec<.+>$"' % synth)
     debugger.HandleCommand('%smap_summary "tavrel::EffectMap"' % add)
+    debugger.HandleCommand('%sMapChildren "tavrel::EffectMap"' % synth)
     debugger.HandleCommand("type category enable %s" % _CATEGORY)

@@ -1,20 +1,25 @@
 # SPDX-License-Identifier: Apache-2.0
-"""The records of both forms as text, the text RecordPrinters.h writes.
+"""The records of both forms: one walk of a record's field table, and the
+text RecordPrinters.h writes made from it.
 
 Debugger-neutral: a record is read through a `Memory` (its bytes at an
-address, the target's pointer width) and printed from its field table in
+address, the target's pointer width) and walked from its field table in
 `tables` (written by the build from the records' one field table), so that
-this file holds no field of its own: how each kind of field reads, how a list
-is cut to its count and an extension arm chosen, and nothing else.
+this file holds no field of its own. `walk()` decides, once, what a record
+shows: which fields, how each reads, lists cut to their counts, the
+extension arm its type selects. `text()` writes those items as
+RecordPrinters.h does; the debuggers' children are made from the same
+items (gdb_printers, lldb_printers).
 
-Nothing is read beyond a record's own bytes, and a list or text held outside
-an interface record is read only up to `limit` entries. Memory that cannot be
-read gives `<unreadable>` in place of the value.
+`walk()` reads nothing beyond a record's own bytes. A list or text held
+outside an interface record (`Held`) is read only when shown, and only up to
+`Memory.limit` entries; where its memory cannot be read it gives
+`<unreadable>` in its own place, and the fields around it still print.
 """
 
 from collections import namedtuple
 
-from . import tables
+from . import layout, tables
 
 UNREADABLE = "<unreadable>"
 
@@ -26,12 +31,9 @@ TABLES = {
     for name, (size, uuid, fields) in tables.TABLES.items()
 }
 
-# An external ruvo_string whose size needs more than 32 bits marks its owned
-# byte with this value and keeps bits 32 to 55 of the size in the 3 bytes
-# after it (interface/ruvo_string.h).
-_WIDE_EXTERNAL = 0x80
-_COUNT_AT = 8
-_OWNED_AT = 12
+# Entries read with one request: a list far longer than what is shown costs
+# no more than this, and an unreadable one fails on its first request.
+CHUNK = 4096
 
 
 class Unreadable(Exception):
@@ -44,7 +46,7 @@ class Memory:
     def __init__(self, read, pointer_size, limit):
         self.read = read  # (address, size) -> bytes; raises Unreadable
         self.pointer_size = pointer_size
-        self.limit = limit  # entries of a held list or bytes of a held text
+        self.limit = limit  # entries of a held list or bytes of a held text; None: all
 
 
 def load(b, at, width, signed=False):
@@ -81,80 +83,95 @@ def symbol_text(names, value):
     return "%d (%s)" % (value, name) if name is not None else str(value)
 
 
-class Writer:
-    """Lines of `name: value` and blocks `name {` ... `}`, two spaces a level."""
+def shown_of(count, limit):
+    return count if limit is None else min(count, limit)
 
-    def __init__(self):
-        self.lines = []
-        self.depth = 0
 
-    def line(self, text):
-        self.lines.append("  " * self.depth + text)
+class Held:
+    """A ruvo_vec or ruvo_string slot: where its entries are, how many, as
+    the layout module says the slot is laid out."""
 
-    def field(self, name, value):
-        self.line("%s: %s" % (name, value))
+    def __init__(self, mem, held_kind, slot, at=0):
+        fmt = layout.STRING if held_kind == "string" else layout.VECTOR
+        self.address = load(slot, at + fmt["buffer_at" if held_kind == "string" else "data_at"],
+                            mem.pointer_size)
+        self.count = load(slot, at + fmt["count_at"], fmt["count_width"])
+        # A string's wide bytes count only under the wide mark: another
+        # writer may leave them unset in a string of a 32-bit size.
+        if held_kind == "string" and slot[at + fmt["owned_at"]] == fmt["wide_mark"]:
+            self.count |= load(slot, at + fmt["wide_at"], fmt["wide_width"]) << (
+                8 * fmt["count_width"])
+        self.shown = shown_of(self.count, mem.limit)
+        self.rest = self.count - self.shown
 
-    def open(self, name):
-        self.line(name + " {")
-        self.depth += 1
+    def read(self, mem, width):
+        """The shown entries' bytes; raises Unreadable."""
+        return b"".join(data for _, data in chunks(mem, self.address, width, self.shown))
 
-    def close(self):
-        self.depth -= 1
-        self.line("}")
 
-    def text(self):
-        return "\n".join(self.lines)
+def chunks(mem, address, width, end, first=0, opening=CHUNK):
+    """(index, bytes) of the entries of `width` bytes at `address`, from
+    `first` up to `end`: `opening` entries with the first request (what
+    will be shown, where that is known), CHUNK with each after it; raises
+    Unreadable."""
+    start = first
+    n = opening
+    while start < end:
+        n = min(n, end - start)
+        yield start, mem.read(address + start * width, n * width)
+        start += n
+        n = CHUNK
+
+
+def held_slot(mem, held_kind, slot):
+    """A ruvo_vec ("vector") or ruvo_string ("string") from its slot's bytes."""
+    return Held(mem, held_kind, slot)
+
+
+def held_text(mem, slot):
+    """A ruvo_string from its slot's bytes: its text, quoted."""
+    held = held_slot(mem, "string", slot)
+    try:
+        return quoted(held.read(mem, 1)) + ("..." if held.rest else "")
+    except Unreadable:
+        return UNREADABLE
+
+
+# --- One record's items.
+#
+# Each item is one thing the record shows, in the table's order:
+#   VALUE    a line `name: text` of the record's own bytes: a number, a list
+#            of numbers (`entries` of them shown, else None), a Count;
+#   TEXT     a line of text in the record's bytes (`entries` bytes of it);
+#   RECORD   a nested record, or the extension arm (`carried` says whether
+#            its byRole fields show), at `at`;
+#   RECORDS  `entries` records in the record's bytes, at `at`;
+#   HELD     an interface vector or string, its entries outside the record.
+VALUE, TEXT, RECORD, RECORDS, HELD = "value", "text", "record", "records", "held"
+
+Item = namedtuple("Item", ("kind", "name", "text", "field", "at", "entries", "table",
+                           "carried"))
+
+
+def item(kind, name, field, at, text=None, entries=None, table=None, carried=True):
+    return Item(kind, name, text, field, at, entries, table, carried)
 
 
 def value(field, b, at):
     bits = load(b, at, field.width)
-    if field.kind == "Hex":
+    if field.kind == "hex":
         return hex_text(bits)
-    if field.kind == "Role":
+    if field.kind == "role":
         return symbol_text(tables.ROLE_NAMES, bits)
-    if field.kind == "Type":
+    if field.kind == "type":
         return symbol_text(tables.TYPE_NAMES, bits)
     if field.signed:
         return str(load(b, at, field.width, True))
     return str(bits)
 
 
-def entries(field, b, at, count):
+def entries_text(field, b, at, count):
     return ", ".join(value(field, b, at + i * field.width) for i in range(count))
-
-
-def counted_list(field, b, at, count, capacity):
-    shown = min(count, capacity)
-    out = "[" + entries(field, b, at, shown) + "]"
-    if count > capacity:
-        out += " (count %d exceeds %d)" % (count, capacity)
-    return out
-
-
-def fixed_array(field, b, at):
-    bits = [load(b, at + i * field.width, field.width) for i in range(field.entries)]
-    if field.kind == "Hex":
-        return ":".join(number(v, 16, 2 * field.width) for v in bits)
-    used = field.entries
-    while used > 0 and bits[used - 1] == 0:
-        used -= 1
-    if used == 0:
-        return "%d zeros" % field.entries
-    out = "[" + entries(field, b, at, used) + "]"
-    if used < field.entries:
-        out += " + %d zeros" % (field.entries - used)
-    return out
-
-
-def name_text(block):
-    zero = block.find(b"\0")
-    if zero >= 0:
-        return quoted(block[:zero])
-    return quoted(block) + " (no terminating zero)"
-
-
-def chars(block):
-    return quoted(block.rstrip(b"\0"))
 
 
 def find(table, name):
@@ -176,131 +193,179 @@ def list_of(table, count):
     return None
 
 
+def used_of(field, count):
+    """The entries a count of `count` makes used, as the walk of the tables
+    takes them (tables.USED_AT_MOST)."""
+    return min(count, tables.USED_AT_MOST[field.entries])
+
+
 def used_entries(table, field, r):
     if field.count is None:
         return field.entries
-    return min(field_value(table, r, field.count), field.entries)
+    return used_of(field, field_value(table, r, field.count))
 
 
 def is_array(field):
     return field.entries > 1 or field.count is not None
 
 
-def uuid_text(table, r):
-    parts = []
-    for field in table.fields:
-        parts.append("".join(
-            number(load(r, field.offset + i * field.width, field.width), 16, 2 * field.width)
-            for i in range(field.entries)))
-    return "-".join(parts)
+def fixed_array(field, b, at):
+    """A fixed array without a count, and how many of its entries it shows."""
+    bits = [load(b, at + i * field.width, field.width) for i in range(field.entries)]
+    if field.kind == "hex":
+        return ":".join(number(v, 16, 2 * field.width) for v in bits), field.entries
+    used = field.entries
+    while used > 0 and bits[used - 1] == 0:
+        used -= 1
+    if used == 0:
+        return "%d zeros" % field.entries, field.entries
+    out = "[" + entries_text(field, b, at, used) + "]"
+    if used < field.entries:
+        out += " + %d zeros" % (field.entries - used)
+    return out, field.entries
 
 
-class Held:
-    """A ruvo_vec or ruvo_string slot: where its entries are, how many."""
-
-    def __init__(self, mem, field, r, at):
-        self.address = load(r, at, mem.pointer_size)
-        self.count = load(r, at + _COUNT_AT, 4)
-        if field.held == "string" and r[at + _OWNED_AT] == _WIDE_EXTERNAL:
-            self.count |= load(r, at + _OWNED_AT + 1, 3) << 32
-        self.shown = min(self.count, mem.limit)
-        self.rest = self.count - self.shown
-
-    def read(self, mem, width):
-        if self.shown == 0:
-            return b""
-        return mem.read(self.address, self.shown * width)
-
-    def more(self):
-        return ", ... %d more" % self.rest if self.rest else ""
-
-
-def extension(w, table, field, r):
+def arm_of(table, field, r):
+    """The arm (number, name, table name) `r`'s selector chooses, or None."""
     selector = field_value(table, r, field.selector) & 0xFFFFFFFF
     selected = tables.ARM_OF_TYPE.get(selector, 0)
-    arm = next((a for a in field.arms if a[0] == selected), None)
-    if arm is None:
-        w.field(field.name, "none")
-        return
-    role = next((f for f in table.fields if f.kind == "Role"), None)
-    carried = (load(r, role.offset, role.width) if role else 0) in tables.PURPOSE_ROLES
-    w.open("%s.%s" % (field.name, arm[1]))
-    for member in TABLES[arm[2]].fields:
-        if member.by_role and not carried:
-            continue
-        at = field.offset + member.offset
-        w.field(member.name, chars(r[at:at + member.width]) if member.kind == "Chars"
-                else value(member, r, at))
-    w.close()
+    return next((a for a in field.arms if a[0] == selected), None)
 
 
-def records(w, mem, field, b, at, count):
-    for i in range(count):
-        start = at + i * field.width
-        record(w, mem, "%s[%d]" % (field.name, i), TABLES[field.record],
-               b[start:start + field.width])
+def carried(table, r):
+    role = next((f for f in table.fields if f.kind == "role"), None)
+    return (load(r, role.offset, role.width) if role else 0) in tables.PURPOSE_ROLES
 
 
-def held_field(w, mem, field, r):
-    held = Held(mem, field, r, field.offset)
-    try:
-        data = held.read(mem, field.width)
-    except Unreadable:
-        if field.kind == "Record":
-            w.field(field.name + ".size", str(held.count))
-        w.field(field.name, UNREADABLE)
-        return
-    if field.kind == "Record":
-        w.field(field.name + ".size", str(held.count))
-        records(w, mem, field, data, 0, held.shown)
-        if held.rest:
-            w.field(field.name, "... %d more" % held.rest)
-    elif field.kind == "Chars":
-        w.field(field.name, quoted(data) + ("..." if held.rest else ""))
-    else:
-        w.field(field.name, "[" + entries(field, data, 0, held.shown) + held.more() + "]")
-
-
-def body(w, mem, table, r):
+def walk(table, r, carry=True):
+    """The items of the record `r` (its bytes) of `table`. Under
+    carry=False (an arm whose record's role carries no purpose) the byRole
+    fields are left out."""
     for field in table.fields:
         at = field.offset
         kind = field.kind
-        if kind == "Padding":
+        if kind == "padding" or (field.by_role and not carry):
             continue
         if field.held is not None:
-            held_field(w, mem, field, r)
-        elif kind == "Count":
+            yield item(HELD, field.name, field, at)
+        elif kind == "count":
             listed = list_of(table, field)
-            if listed is None or listed.kind != "Record":
+            if listed is None or listed.kind != "record":
                 continue
             count = load(r, at, field.width)
-            w.field(field.name, "%d (exceeds %d)" % (count, listed.entries)
-                    if count > listed.entries else str(count))
-        elif kind == "Record":
+            yield item(VALUE, field.name, field, at,
+                       "%d (exceeds %d)" % (count, listed.entries)
+                       if count > listed.entries else str(count))
+        elif kind == "record":
+            nested = TABLES[field.record]
             if is_array(field):
-                records(w, mem, field, r, at, used_entries(table, field, r))
+                yield item(RECORDS, field.name, field, at,
+                           entries=used_entries(table, field, r), table=nested)
             else:
-                record(w, mem, field.name, TABLES[field.record], r[at:at + field.width])
-        elif kind == "Union":
-            extension(w, table, field, r)
-        elif kind == "Name":
-            w.field(field.name, name_text(r[at:at + field.width]))
-        elif kind == "Chars":
-            w.field(field.name, chars(r[at:at + field.width]))
+                yield item(RECORD, field.name, field, at, table=nested)
+        elif kind == "union":
+            arm = arm_of(table, field, r)
+            if arm is None:
+                yield item(VALUE, field.name, field, at, "none")
+            else:
+                yield item(RECORD, "%s.%s" % (field.name, arm[1]), field, at,
+                           table=TABLES[arm[2]], carried=carried(table, r))
+        elif kind == "name":
+            block = r[at:at + field.width]
+            zero = block.find(b"\0")
+            if zero >= 0:
+                yield item(TEXT, field.name, field, at, quoted(block[:zero]), zero)
+            else:
+                yield item(TEXT, field.name, field, at,
+                           quoted(block) + " (no terminating zero)", field.width)
+        elif kind == "chars":
+            used = r[at:at + field.width].rstrip(b"\0")
+            yield item(TEXT, field.name, field, at, quoted(used), len(used))
         elif field.count is not None:
-            w.field(field.name, counted_list(field, r, at, field_value(table, r, field.count),
-                                             field.entries))
+            count = field_value(table, r, field.count)
+            shown = used_of(field, count)
+            text = "[" + entries_text(field, r, at, shown) + "]"
+            if count > field.entries:
+                text += " (count %d exceeds %d)" % (count, field.entries)
+            yield item(VALUE, field.name, field, at, text, shown)
         elif is_array(field):
-            w.field(field.name, fixed_array(field, r, at))
+            text, shown = fixed_array(field, r, at)
+            yield item(VALUE, field.name, field, at, text, shown)
         else:
-            w.field(field.name, value(field, r, at))
-    if table.uuid:
-        w.field("uuid", uuid_text(table, r))
+            yield item(VALUE, field.name, field, at, value(field, r, at))
 
 
-def record(w, mem, label, table, r):
+def sub(r, at, size):
+    return r[at:at + size]
+
+
+# --- The text, as RecordPrinters.h writes it.
+
+class Writer:
+    """Lines of `name: value` and blocks `name {` ... `}`, two spaces a level."""
+
+    def __init__(self):
+        self.lines = []
+        self.depth = 0
+
+    def line(self, text):
+        self.lines.append("  " * self.depth + text)
+
+    def field(self, name, text):
+        self.line("%s: %s" % (name, text))
+
+    def open(self, name):
+        self.line(name + " {")
+        self.depth += 1
+
+    def close(self):
+        self.depth -= 1
+        self.line("}")
+
+    def text(self):
+        return "\n".join(self.lines)
+
+
+def held_lines(w, mem, it, r):
+    """An interface vector's or string's lines; `<unreadable>` in its own
+    place when its entries cannot be read."""
+    field = it.field
+    held = Held(mem, field.held, r, it.at)
+    if field.kind == "record":
+        w.field(field.name + ".size", str(held.count))
+    try:
+        data = held.read(mem, field.width)
+    except Unreadable:
+        w.field(field.name, UNREADABLE)
+        return
+    if field.kind == "record":
+        nested = TABLES[field.record]
+        for i in range(held.shown):
+            record(w, mem, "%s[%d]" % (field.name, i), nested, sub(data, i * field.width,
+                                                                   field.width))
+        if held.rest:
+            w.field(field.name, "... %d more" % held.rest)
+    elif field.kind == "chars":
+        w.field(field.name, quoted(data) + ("..." if held.rest else ""))
+    else:
+        more = ", ... %d more" % held.rest if held.rest else ""
+        w.field(field.name, "[" + entries_text(field, data, 0, held.shown) + more + "]")
+
+
+def record(w, mem, label, table, r, carry=True):
     w.open(label)
-    body(w, mem, table, r)
+    for it in walk(table, r, carry):
+        if it.kind in (VALUE, TEXT):
+            w.field(it.name, it.text)
+        elif it.kind == RECORD:
+            record(w, mem, it.name, it.table, sub(r, it.at, it.table.size), it.carried)
+        elif it.kind == RECORDS:
+            width = it.field.width
+            for i in range(it.entries):
+                record(w, mem, "%s[%d]" % (it.name, i), it.table,
+                       sub(r, it.at + i * width, width))
+        else:
+            held_lines(w, mem, it, r)
     w.close()
 
 
@@ -311,16 +376,33 @@ def text(mem, table, r):
     return w.text()
 
 
-def held_slot(mem, held_kind, slot):
-    """A ruvo_vec ("vector") or ruvo_string ("string") from its slot's bytes."""
-    field = Field(**dict({key: None for key in Field._fields}, held=held_kind))
-    return Held(mem, field, slot, 0)
+# --- The registry, read through the layout module alone.
+
+Registry = namedtuple("Registry", ("storage", "count"))
 
 
-def held_text(mem, slot):
-    """A ruvo_string from its slot's bytes: its text, quoted."""
-    held = held_slot(mem, "string", slot)
-    try:
-        return quoted(held.read(mem, 1)) + ("..." if held.rest else "")
-    except Unreadable:
-        return UNREADABLE
+def registry(map_bytes):
+    """The storage address and entry count of an EffectMap from its bytes."""
+    sv = layout.SORTED_VECTOR
+    at = layout.EFFECT_MAP["entries_at"]
+    return Registry(load(map_bytes, at + sv["storage_at"], sv["width"]),
+                    load(map_bytes, at + sv["count_at"], sv["width"]))
+
+
+def storage(vector_bytes):
+    """The same of the registry's storage (a SortedVector<EffectEntry>)."""
+    sv = layout.SORTED_VECTOR
+    return Registry(load(vector_bytes, sv["storage_at"], sv["width"]),
+                    load(vector_bytes, sv["count_at"], sv["width"]))
+
+
+def registry_entries(mem, reg, first=0, end=None):
+    """(id, handle) of the registry's entries first.. up to `end` (all by
+    default), read CHUNK entries a request; raises Unreadable."""
+    e = layout.EFFECT_ENTRY
+    size = e["size"]
+    end = reg.count if end is None else min(end, reg.count)
+    for _, data in chunks(mem, reg.storage, size, end, first):
+        for i in range(len(data) // size):
+            yield (load(data, i * size + e["key_at"], e["key_width"]),
+                   load(data, i * size + e["value_at"], e["value_width"]))

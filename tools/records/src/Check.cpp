@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Records.h"
@@ -53,128 +54,129 @@ RuleFn ruleOf(const Table& table) {
     return nullptr;
 }
 
-class Checker {
+// The walk's visitor: each field's findings. Each record walked is a
+// frame: the offset its fields' offsets add to, and their paths' prefix.
+class CheckFace : public Visitor {
   public:
-    explicit Checker(std::vector<Finding>* out) : mOut(out) {}
+    explicit CheckFace(std::vector<Finding>* out) : mOut(*out) {}
 
-    void record(const Table& table, const uint8_t* record, size_t base, const std::string& prefix) {
-        if (const RuleFn rule = ruleOf(table)) {
-            std::vector<Finding> local;
-            rule(record, &local);
-            for (Finding& f : local) add(base + f.offset, f.size, prefix + f.field, f.what);
+    // A record, and the rule between its fields, if it has one.
+    void walk(const Table& table, const uint8_t* record, size_t base, std::string prefix) {
+        mFrames.push_back({base, std::move(prefix)});
+        rule(table, record);
+        walkFields(table, record, *this);
+        mFrames.pop_back();
+    }
+
+    void value(const Site& s) {
+        const uint64_t value = loadUnsigned(s.at, s.field.width);
+        if (s.field.kind == Kind::Role && !knownRole(value))
+            add(s, s.field.width, "unknown role " + std::to_string(value));
+        if (s.field.kind == Kind::Type && !knownType(value))
+            add(s, s.field.width, "unknown type " + std::to_string(value));
+        // The conversions drop a mix `purpose` under a role that does not
+        // carry it.
+        if (!s.carried && !s.zero())
+            add(s, s.field.width,
+                std::string(s.field.name) + " " + valueText(s.field, s.at) + " under role " +
+                    std::to_string(mRole) + ", which does not carry it");
+    }
+    void count(const Site& s, const Field* list) {
+        const uint64_t value = loadUnsigned(s.at, s.field.width);
+        if (list != nullptr && value > list->entries)
+            add(s, s.field.width,
+                std::to_string(value) + " is above the capacity " + std::to_string(list->entries));
+    }
+    // The interface name ends at the first zero byte, so bytes after it do
+    // not survive the conversions; a name with no zero loses its last byte.
+    void name(const Site& s, const NameText& n) {
+        if (!n.terminated) {
+            add(s, s.field.width, "has no terminating zero byte");
+            return;
         }
-        for (const Field& field : table) {
-            const uint8_t* p = record + field.offset;
-            const size_t offset = base + field.offset;
-            const std::string path = prefix + field.name;
-            const uint64_t value = field.width <= 8 ? loadUnsigned(p, field.width) : 0;
-            switch (field.kind) {
-                case Kind::Role:
-                    if (!knownRole(value))
-                        add(offset, field.width, path, "unknown role " + std::to_string(value));
-                    break;
-                case Kind::Type:
-                    if (!knownType(value))
-                        add(offset, field.width, path, "unknown type " + std::to_string(value));
-                    break;
-                case Kind::Count: {
-                    const Field* list = listOf(table, field);
-                    if (list != nullptr && value > list->entries)
-                        add(offset, field.width, path,
-                            std::to_string(value) + " is above the capacity " +
-                                std::to_string(list->entries));
-                    break;
-                }
-                case Kind::Name:
-                    name(field, p, offset, path);
-                    break;
-                case Kind::Padding:
-                    if (!allZero(p, field.width))
-                        add(offset, field.width, path, "padding is not zero");
-                    break;
-                case Kind::Union: {
-                    const Extension ext = extensionOf(table, field, record);
-                    const Arm* arm = ext.arm;
-                    if (arm != nullptr) {
-                        this->record(*arm->table, p, offset, path + "." + arm->name + ".");
-                        uncarried(table, *arm, record, p, offset, path);
-                    }
-                    if (!allZero(p + ext.armSize, ext.unusedSize))
-                        add(offset + ext.armSize, ext.unusedSize, path,
-                            arm != nullptr
-                                ? "bytes after the " + std::string(arm->name) + " arm are not zero"
-                                : "type " +
-                                      std::to_string(fieldValue(table, record, field.selector)) +
-                                      " selects no arm, and the bytes are not zero");
-                    break;
-                }
-                default:
-                    break;
-            }
-            if (field.kind == Kind::Record) {
-                const size_t used = field.isArray() ? usedEntries(table, field, record) : 1;
-                for (size_t i = 0; i < used; ++i)
-                    this->record(*field.record, p + i * field.width, offset + i * field.width,
-                                 (field.isArray() ? entryPath(path, i) : path) + ".");
-            }
-            if (field.count != nullptr) beyondCount(table, field, record, offset, path);
-        }
+        const NameText::After after = n.after();
+        if (!after.empty())
+            mOut.push_back({offsetOf(s) + after.firstAfter, after.endAfter - after.firstAfter,
+                            pathOf(s), "bytes after its terminating zero are not zero"});
+    }
+    void padding(const Site& s) {
+        if (!s.zero()) add(s, s.field.width, "padding is not zero");
+    }
+    void list(const Site& s, const Entries& e) {
+        if (e.counted()) beyondCount(s, e);
+    }
+    void records(const Site& s, const Entries& e) {
+        const size_t offset = offsetOf(s);
+        const std::string path = pathOf(s);
+        for (size_t i = 0; i < e.used; ++i)
+            walk(*s.field.record, e.entry(i), offset + i * s.field.width, entryPath(path, i) + ".");
+        if (e.counted()) beyondCount(s, e);
+    }
+    void enterRecord(const Site& s) {
+        mFrames.push_back({offsetOf(s), pathOf(s) + "."});
+        rule(*s.field.record, s.at);
+    }
+    void leaveRecord(const Site&) { mFrames.pop_back(); }
+    void enterUnion(const Site& s, const Extension& ext) {
+        mRole = detail::fields::roleOf(s.table, s.record);
+        if (ext.arm != nullptr)
+            mFrames.push_back({offsetOf(s), pathOf(s) + "." + ext.arm->name + "."});
+    }
+    void leaveUnion(const Site& s, const Extension& ext) {
+        if (ext.arm != nullptr) mFrames.pop_back();
+        if (!ext.unusedZero())
+            mOut.push_back(
+                {offsetOf(s) + ext.armSize, ext.unusedSize, pathOf(s),
+                 ext.arm != nullptr
+                     ? "bytes after the " + std::string(ext.arm->name) + " arm are not zero"
+                     : "type " + std::to_string(ext.selector) +
+                           " selects no arm, and the bytes are not zero"});
     }
 
   private:
-    // The conversions drop a byRole field of `arm` (a mix `purpose`) under
-    // a role of `table`'s record that does not carry it.
-    void uncarried(const Table& table, const Arm& arm, const uint8_t* record, const uint8_t* p,
-                   size_t offset, const std::string& path) {
-        if (detail::fields::carried(table, record)) return;
-        for (const Field& member : *arm.table)
-            if (member.byRole && !allZero(p + member.offset, member.width))
-                add(offset + member.offset, member.width, path + "." + arm.name + "." + member.name,
-                    std::string(member.name) + " " + valueText(member, p + member.offset) +
-                        " under role " + std::to_string(detail::fields::roleOf(table, record)) +
-                        ", which does not carry it");
+    struct Frame {
+        size_t base;
+        std::string prefix;
+    };
+
+    size_t offsetOf(const Site& s) const { return mFrames.back().base + s.field.offset; }
+    std::string pathOf(const Site& s) const { return mFrames.back().prefix + s.field.name; }
+    void add(const Site& s, size_t size, const std::string& what) {
+        mOut.push_back({offsetOf(s), size, pathOf(s), what});
     }
 
-    // The interface name ends at the first zero byte, so bytes after it do
-    // not survive the conversions; a name with no zero loses its last byte.
-    void name(const Field& field, const uint8_t* p, size_t offset, const std::string& path) {
-        const NameBytes name = nameBytes(field, p);
-        if (!name.terminated) {
-            add(offset, field.width, path, "has no terminating zero byte");
-            return;
+    void rule(const Table& table, const uint8_t* record) {
+        if (const RuleFn rule = ruleOf(table)) {
+            std::vector<Finding> local;
+            rule(record, &local);
+            const Frame& f = mFrames.back();
+            for (Finding& finding : local)
+                mOut.push_back({f.base + finding.offset, finding.size, f.prefix + finding.field,
+                                finding.what});
         }
-        if (name.firstAfter < name.endAfter)
-            add(offset + name.firstAfter, name.endAfter - name.firstAfter, path,
-                "bytes after its terminating zero are not zero");
     }
 
     // One finding a list, from its first non-zero entry beyond the count to
     // the end of its last.
-    void beyondCount(const Table& table, const Field& field, const uint8_t* record, size_t offset,
-                     const std::string& path) {
-        const uint8_t* p = record + field.offset;
-        const size_t used = usedEntries(table, field, record);
-        size_t first = used, end = field.entries;
-        while (first < end && allZero(p + first * field.width, field.width)) ++first;
-        while (end > first && allZero(p + (end - 1) * field.width, field.width)) --end;
+    void beyondCount(const Site& s, const Entries& e) {
+        const size_t first = e.firstPast(), end = e.shown();
         if (first < end)
-            add(offset + first * field.width, (end - first) * field.width, entryPath(path, first),
-                "entries beyond " + std::string(field.count) + " " + std::to_string(used) +
-                    " are not zero");
+            mOut.push_back({offsetOf(s) + first * s.field.width, (end - first) * s.field.width,
+                            entryPath(pathOf(s), first),
+                            "entries beyond " + std::string(s.field.count) + " " +
+                                std::to_string(e.used) + " are not zero"});
     }
 
-    void add(size_t offset, size_t size, const std::string& field, const std::string& what) {
-        mOut->push_back({offset, size, field, what});
-    }
-
-    std::vector<Finding>* mOut;
+    std::vector<Finding>& mOut;
+    std::vector<Frame> mFrames;
+    uint64_t mRole = 0;  // of the record around the union walked
 };
 
 }  // namespace
 
 std::vector<Finding> check(const Table& table, const uint8_t* record) {
     std::vector<Finding> findings;
-    Checker(&findings).record(table, record, 0, "");
+    CheckFace(&findings).walk(table, record, 0, "");
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
     return findings;

@@ -3,106 +3,16 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
+#include "CommandTable.h"
 #include "Escape.h"
 #include "Hex.h"
 #include "RecordTypes.h"
 
 namespace tavrel::records {
 namespace {
-
-const Command kCommands[] = {
-    {"decode", kDecode, decode, "print each record with its field names, as text or JSON", 0,
-     SIZE_MAX, "[FILE|-]...", false, false,
-     "Prints each record of the FILEs, one after another (standard input without\n"
-     "one, or for -), with its field names, as it reads them. Records are numbered\n"
-     "from 0 across the files; a text header names the file the record is from.\n"
-     "A file that cannot be opened or read is reported and the next one read (exit\n"
-     "2 at the end): it adds to the numbering the records read from it before the\n"
-     "fault, none when it could not be opened.\n"
-     "As text, one field a line with its byte offset in the record; as JSON, an\n"
-     "array of records in the shape encode reads back; or as JSON Lines (jsonl),\n"
-     "one record object a line. In JSON, 64-bit values beyond 2^53 are \"0x...\"\n"
-     "strings, exact through readers of doubles such as jq. Every value keeps its\n"
-     "type whatever the bytes hold, and what lies beyond it is in keys of its own,\n"
-     "present only when needed:\n"
-     "  NAME        a name: a string, its text up to its first zero byte; chars:\n"
-     "              up to the last non-zero byte. U+FFFD for a byte not UTF-8.\n"
-     "  NAME_bytes  where that text is not UTF-8: its bytes, \\xHH for each byte\n"
-     "              outside printable ASCII and \\\\ for a backslash\n"
-     "  NAME_after  a name's bytes after its zero, in hex, when not all zero\n"
-     "  LIST        its entries below its count, at most its capacity (a list\n"
-     "              without a count: every entry)\n"
-     "  LIST_after  the entries past the count, up to the last non-zero one\n"
-     "  \"unused\"    in a union, beside its arm: the bytes after it, in hex, when\n"
-     "              not all zero; padding the same, under its own name\n"
-     "With -f hex, an annotated hex view: for each field one line with its offset,\n"
-     "its bytes in hex (16 a line), its name and its value; lines holding bytes a\n"
-     "check finding covers start with '!'. On a terminal fields are coloured by\n"
-     "kind and those bytes are on red.\n",
-     "FORMAT may also be hex. --offset and --count apply to each FILE.\n"},
-    {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
-     "[FILE|-]...", false, false,
-     "Reports, one finding a line with the record index, the field and the bytes\n"
-     "it is about, what lies outside the data model: counts above capacity, a\n"
-     "name with no zero byte or with bytes after its zero that are not zero,\n"
-     "unknown role or type values, a port configuration whose type differs from\n"
-     "the port's, a mix purpose under a role that does not carry it, an offload\n"
-     "header other than version 1 / size 48, padding and unused extension bytes\n"
-     "that are not zero, list entries beyond their counts that are not zero.\n"
-     "Every byte the library's conversion to the interface form and back would\n"
-     "change lies in a finding. Exit 0 when clean, 1 with findings.\n"
-     "With -f json, a JSON array of findings, one object a line; with -f jsonl,\n"
-     "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
-     "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
-     "and \"what\".\n",
-     "Several FILEs are one run of records, numbered, and skipped where they cannot\n"
-     "be read, as decode does.\n"},
-    {"encode", kEncode, encodeFrom, "JSON, as decode writes it, to raw records", 0, 1, "[FILE|-]",
-     false, true,
-     "Writes raw records from JSON in the shape decode --format json writes: an\n"
-     "array of records, or records one after another (JSON Lines: one record\n"
-     "object a line, as jq -c writes them), each written as soon as it is read.\n"
-     "A field left out is zero; integers may also be written as \"0x...\" strings,\n"
-     "text as a string (its UTF-8 bytes), NAME_bytes and NAME_after beside it, and\n"
-     "a list's entries past its count as LIST_after, as decode writes them; the\n"
-     "older {\"bytes\": \"...\"} for text and lists longer than their count too.\n"
-     "Roles and types may be written by name (\"sink\", \"device\"; decode shows the\n"
-     "names beside the numbers), a UUID as its 8-4-4-4-12 text: alone, or as \"uuid\"\n"
-     "beside fields that give the same UUID.\n"
-     "An unknown field, a key given twice, a value out of its field's range, a\n"
-     "list longer than its capacity or JSON nested deeper than any record is an\n"
-     "error. Binary records are not written to a terminal: redirect standard\n"
-     "output or name a file with -o.\n",
-     ""},
-    {"diff", kDiff, diffRecords, "compare two inputs field by field", 2, 2, "FILE FILE", false,
-     false,
-     "Compares two inputs of the same record type field by field: each field that\n"
-     "differs, with its byte range in the record and both values. Exit 0 when\n"
-     "equal, 1 when not. One of the files may be - (standard input).\n"
-     "With -f json or jsonl, findings as check writes them, \"what\" being\n"
-     "\"LEFT -> RIGHT\", with \"left\" and \"right\" beside it; a different\n"
-     "number of records is a finding with \"record\" and \"bytes\" null.\n",
-     ""},
-    {"layout", kLayout, layout, "print each record's field table, as text or JSON", 0, 0, "", true,
-     false,
-     "Prints the field table of each record type (of TYPE alone with --type) and\n"
-     "of every record it nests: for each field its name, byte offset, width of\n"
-     "one entry, kind, signedness, capacity (entries of a fixed array, else 1),\n"
-     "the field counting its used entries, the record it holds, and for a union\n"
-     "the field selecting its arm, each arm with the values that select it. With\n"
-     "it, a reader in any language reads the records as decode does: kinds\n"
-     "number, hex, role, type and count are integers, name and chars are text,\n"
-     "padding is bytes no field uses. Offsets are from the start of the table's\n"
-     "record; multi-byte fields are in the byte order it names.\n"
-     "The JSON form also states, under \"decode_json\", how decode writes each\n"
-     "kind in JSON: where text ends and its encoding, how lists are cut to their\n"
-     "counts, what a union holds, and the keys beside a field.\n"
-     "With -f ksy, a Kaitai Struct description of the same tables; with --type,\n"
-     "of a file of TYPE's records one after another.\n",
-     "FORMAT is text, json or ksy.\n"},
-};
 
 // Decimal, or hex written "0x…".
 bool parseNumber(const std::string& text, uint64_t* value) {
@@ -115,33 +25,33 @@ bool parseNumber(const std::string& text, uint64_t* value) {
     return true;
 }
 
+bool number(const std::string& name, const std::string& v, uint64_t* n, std::string* error) {
+    if (parseNumber(v, n)) return true;
+    *error = name + " " + named(v) + " is not a number";
+    return false;
+}
+
+}  // namespace
+
 bool applyType(const std::string&, const std::string& v, Options* o, std::string* error) {
     o->type = findRecordType(v);
     if (o->type == nullptr) *error = "unknown type " + named(v) + " (" + typeList() + ")";
     return o->type != nullptr;
 }
+
 bool applyFormat(const std::string&, const std::string& v, Options* o, std::string* error) {
-    if (v == "text") {
-        o->format = Format::Text;
-    } else if (v == "json") {
-        o->format = Format::Json;
-    } else if (v == "jsonl" && o->command->bit == kLayout) {
-        *error = "prints text, json or ksy, not jsonl";
-        return false;
-    } else if (v == "jsonl") {
-        o->format = Format::JsonLines;
-    } else if (v == "hex" && o->command->bit == kDecode) {
-        o->format = Format::Hex;
-    } else if (v == "ksy" && o->command->bit == kLayout) {
-        o->format = Format::Ksy;
-    } else if (v == "hex" || v == "ksy") {
-        *error = "format " + v + " does not apply";
-        return false;
-    } else {
-        *error = "unknown format " + named(v) + " (text, json or jsonl)";
-        return false;
+    const Command& command = *o->command;
+    for (const FormatName& f : kFormatNames) {
+        if (v != f.name) continue;
+        if ((command.formats & f.bit) == 0) {
+            *error = "format " + v + " does not apply (" + formatList(command) + ")";
+            return false;
+        }
+        o->format = f.format;
+        return true;
     }
-    return true;
+    *error = "unknown format " + named(v) + " (" + formatList(command) + ")";
+    return false;
 }
 bool applyOutput(const std::string&, const std::string& v, Options* o, std::string*) {
     o->output = v;
@@ -152,17 +62,14 @@ bool applyInterface(const std::string&, const std::string&, Options* o, std::str
     return true;
 }
 bool applyColor(const std::string&, const std::string& v, Options* o, std::string* error) {
-    if (v.empty() || v == "auto") {
-        o->color = Color::Auto;
-    } else if (v == "always") {
-        o->color = Color::Always;
-    } else if (v == "never") {
-        o->color = Color::Never;
-    } else {
-        *error = "unknown --color " + named(v) + " (auto, always or never)";
-        return false;
-    }
-    return true;
+    // No value: auto.
+    for (size_t i = 0; i < std::size(kColorValues); ++i)
+        if (v.empty() || v == kColorValues[i]) {
+            o->color = v.empty() ? Color::Auto : static_cast<Color>(i);
+            return true;
+        }
+    *error = "unknown --color " + named(v) + " (auto, always or never)";
+    return false;
 }
 bool applyProgress(const std::string& name, const std::string&, Options* o, std::string*) {
     o->progress = name == "--progress" ? Color::Always : Color::Never;
@@ -172,11 +79,6 @@ bool applyProgress(const std::string& name, const std::string&, Options* o, std:
 bool applyHex(const std::string&, const std::string&, Options* o, std::string*) {
     o->hex = true;
     return true;
-}
-bool number(const std::string& name, const std::string& v, uint64_t* n, std::string* error) {
-    if (parseNumber(v, n)) return true;
-    *error = name + " " + named(v) + " is not a number";
-    return false;
 }
 bool applyOffset(const std::string& name, const std::string& v, Options* o, std::string* error) {
     return number(name, v, &o->offset, error);
@@ -188,57 +90,7 @@ bool applyCount(const std::string& name, const std::string& v, Options* o, std::
     return true;
 }
 
-// Every option of the commands. Parsing, the help texts and (through them)
-// the completion's test read this alone.
-const OptionSpec kOptions[] = {
-    {'t', "--type", "TYPE", kEvery, "the records' type (below)", applyType},
-    {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "text, json or jsonl",
-     applyFormat},
-    {'o', "--output", "FILE", kEvery,
-     "write to FILE instead of standard output, as '> FILE'\n"
-     "leaves it (owner, group, mode, links) but only when the\n"
-     "command succeeds, and never when it is an input. A new\n"
-     "file, or one with a single link whose owner and group\n"
-     "can be kept, is replaced atomically (the output goes to\n"
-     "FILE.tavrel-audio-records.partial-XXXXXX beside it);\n"
-     "any other is written in place at the end from a whole\n"
-     "copy of the output. SIGKILL leaves FILE as it was (and\n"
-     "that partial file), or cut short if it comes while FILE\n"
-     "is written in place. /dev/stdout, /dev/stderr, /dev/fd/N\n"
-     "are that descriptor",
-     applyOutput},
-    {0, "--interface", nullptr, kDecode,
-     "print the interface record the library converts each one\n"
-     "to (for reading only: encode takes the legacy form)",
-     applyInterface},
-    {0, "--hex", nullptr, kDecode | kCheck | kDiff,
-     "the input is hex text, read exactly or refused: plain\n"
-     "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
-     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); lines\n"
-     "may carry a log's prefix, other lines are passed over,\n"
-     "the character column must show the bytes, and the first\n"
-     "address is where the bytes start",
-     applyHex},
-    {0, "--offset", "N", kDecode | kCheck,
-     "the records start N bytes into the input (the bytes read,\n"
-     "for --hex); seeks where the input can",
-     applyOffset},
-    {0, "--count", "N", kDecode | kCheck,
-     "read N records and no more; without it, all up to the end", applyCount},
-    {0, "--color", "[=WHEN]", kDecode,
-     "colour the hex view: auto (the default: on a terminal,\n"
-     "unless NO_COLOR is set), always or never",
-     applyColor},
-    {0, "--progress", nullptr, kDecode | kCheck | kEncode | kDiff,
-     "show a progress line on standard error (bytes read, of\n"
-     "the total where known, and the rate) even when it is not\n"
-     "a terminal; by default only on a terminal, after the\n"
-     "first second",
-     applyProgress},
-    {0, "--no-progress", nullptr, kDecode | kCheck | kEncode | kDiff, "never show a progress line",
-     applyProgress},
-    {'h', "--help", nullptr, kEvery, "describe the tool, or with a command that command", nullptr},
-};
+namespace {
 
 // The option and its value as a usage or help line writes them.
 std::string spelled(const std::string& name, const OptionSpec& option) {
@@ -303,6 +155,16 @@ std::string commandList(unsigned bits, const char* last) {
     return out;
 }
 
+std::string formatList(const Command& command) {
+    std::vector<std::string> names;
+    for (const FormatName& f : kFormatNames)
+        if ((command.formats & f.bit) != 0) names.push_back(f.name);
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out;
+}
+
 std::string commandHelp(const Command& command) {
     const std::string start = std::string("Usage: ") + kProgram + " " + command.name;
     std::string out = start, line = start;
@@ -325,8 +187,12 @@ std::string commandHelp(const Command& command) {
     out += "\n";
     out += command.about;
     out += "\nOptions:\n";
-    for (const OptionSpec& option : kOptions)
-        if (takes(command, option)) out += optionLine(option);
+    for (const OptionSpec& option : kOptions) {
+        if (!takes(command, option)) continue;
+        // --format: the formats this command takes.
+        out += option.apply == applyFormat ? optionLine(option, formatList(command))
+                                           : optionLine(option);
+    }
     return out + command.notes + "TYPE is one of: " + typeList() + ".\n";
 }
 

@@ -39,6 +39,17 @@ struct Command {
     bool binaryOutput;  // writes raw records, not text
     const char* about;  // its help, after the usage line
     const char* notes;  // its help, after its options; may be empty
+    unsigned formats;   // the FormatBits --format takes; 0 without --format
+};
+
+// The formats of --format, as bits of a command's `formats`, in the order
+// they are listed.
+enum FormatBit : unsigned {
+    kText = 1,
+    kJson = 2,
+    kJsonLines = 4,
+    kHexView = 8,
+    kKsy = 16,
 };
 
 // Stores an option's value (empty for a flag) in `o`; false with `*error`
@@ -74,6 +85,9 @@ std::string typeList();
 // The commands' names as a list in prose: "a, b or c" (or `last` in place
 // of "or"); of those `bits` names, or all of them.
 std::string commandList(unsigned bits = kEvery, const char* last = " or ");
+
+// The formats `command` takes, in prose: "text, json or jsonl".
+std::string formatList(const Command& command);
 
 // `COMMAND --help` and `--help`.
 std::string commandHelp(const Command& command);

@@ -57,6 +57,15 @@ class JsonText {
         entry();
         appendQuoted(&mOut, text);
     }
+    // A signed number as a string of its decimal digits after its sign.
+    void decimalText(int64_t value) {
+        entry();
+        char text[24];
+        mOut += '"';
+        mOut.append(
+            text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text));
+        mOut += '"';
+    }
     // A string of hex digits: "0x…" and the value's digits, or a byte's two.
     void hexNumber(uint64_t value) {
         entry();
@@ -136,130 +145,141 @@ void text(JsonText* json, const char* name, std::string_view bytes) {
     }
 }
 
-// A name: its text up to its first zero byte (all of it without one), and
-// the bytes after that zero, up to the last non-zero one, in hex under
-// NAME_after when they are not all zero; Chars: their bytes up to the last
-// non-zero one.
-void textField(JsonText* json, const Field& field, const uint8_t* p, size_t size) {
-    const auto chars = [p](size_t n) { return std::string_view(reinterpret_cast<const char*>(p), n); };
-    if (field.kind != Kind::Name || field.held != nullptr) {
-        text(json, field.name, chars(withoutTrailingZeros(p, size)));
-        return;
-    }
-    const NameBytes name = nameBytes(field, p);
-    text(json, field.name, chars(name.length));
-    if (name.firstAfter < name.endAfter) {
-        json->key(std::string(field.name) + kAfterSuffix);
-        json->hexBytes(p + name.length + 1, name.endAfter - name.length - 1);
-    }
-}
-
-void value(JsonText* json, const Field& field, const uint8_t* p) {
-    switch (field.kind) {
-        case Kind::Padding:
-            json->hexBytes(p, field.width);
-            return;
-        default: {
-            // Beyond 2^53 a double (as jq and JavaScript read numbers) is
-            // not exact: such values travel as their bits in hex.
-            constexpr uint64_t kExact = uint64_t{1} << 53;
-            const uint64_t bits = loadUnsigned(p, field.width);
-            if (field.isSigned) {
-                const int64_t v = loadSigned(p, field.width);
-                if (v > int64_t{kExact} || v < -int64_t{kExact})
-                    json->hexNumber(bits);
-                else
-                    json->number(v);
-            } else if (bits > kExact) {
-                json->hexNumber(bits);
-            } else {
-                json->number(bits);
-            }
+// A value: the name of a Role's or Type's value where it has one; else a
+// number, or where a double (as jq and JavaScript read numbers) cannot
+// hold it exactly, beyond 2^53, a string: an unsigned value's bits in hex,
+// a signed one's decimal digits after its sign.
+void number(JsonText* json, const Field& field, const uint8_t* p) {
+    constexpr uint64_t kExact = uint64_t{1} << 53;
+    const uint64_t bits = loadUnsigned(p, field.width);
+    if (const Symbol* const symbols = symbolsOf(field.kind)) {
+        if (const Symbol* symbol = symbolOf(symbols, bits)) {
+            json->string(symbol->name);
             return;
         }
     }
-}
-
-void fields(JsonText* json, const Table& table, const uint8_t* record);
-
-// A union: its arm under the arm's name, and the bytes after it as "unused"
-// when they are not all zero.
-void extension(JsonText* json, const Table& table, const Field& field, const uint8_t* record) {
-    const uint8_t* p = record + field.offset;
-    const Extension ext = extensionOf(table, field, record);
-    json->beginObject();
-    if (ext.arm != nullptr) {
-        json->key(ext.arm->name);
-        fields(json, *ext.arm->table, p);
-    }
-    if (!allZero(p + ext.armSize, ext.unusedSize)) {
-        json->key("unused");
-        json->hexBytes(p + ext.armSize, ext.unusedSize);
-    }
-    json->endObject();
-}
-
-// The first `entries` entries of a list at `data`.
-void list(JsonText* json, const Field& field, const uint8_t* data, size_t entries) {
-    const bool records = field.kind == Kind::Record;
-    json->beginList(records);
-    for (size_t i = 0; i < entries; ++i) {
-        const uint8_t* entry = data + i * field.width;
-        if (records)
-            fields(json, *field.record, entry);
+    if (field.isSigned) {
+        const int64_t v = loadSigned(p, field.width);
+        if (v > int64_t{kExact} || v < -int64_t{kExact})
+            json->decimalText(v);
         else
-            value(json, field, entry);
+            json->number(v);
+    } else if (bits > kExact) {
+        json->hexNumber(bits);
+    } else {
+        json->number(bits);
     }
-    json->endList();
 }
 
-void fields(JsonText* json, const Table& table, const uint8_t* record) {
-    json->beginObject();
-    for (const Field& field : table) {
-        const uint8_t* p = record + field.offset;
-        if (field.held != nullptr) {
-            // An interface vector's entries, or its text, all of it.
-            const Held held = field.held(p);
-            if (field.kind == Kind::Chars) {
-                textField(json, field, held.data, held.entries);
-            } else {
-                json->key(field.name);
-                list(json, field, held.data, held.entries);
-            }
-        } else if (field.kind == Kind::Union) {
-            json->key(field.name);
-            extension(json, table, field, record);
-        } else if (field.kind == Kind::Padding) {
-            if (allZero(p, field.width)) continue;
-            json->key(field.name);
-            value(json, field, p);
-        } else if (field.kind == Kind::Name || field.kind == Kind::Chars) {
-            textField(json, field, p, field.width);
-        } else if (field.isArray()) {
-            // The entries below the count, at most the capacity; those past
-            // it up to the last non-zero one under NAME_after.
-            const size_t used = usedEntries(table, field, record);
-            json->key(field.name);
-            list(json, field, p, used);
-            const size_t shown = shownEntries(table, field, record);
-            if (field.count != nullptr && shown > used) {
-                json->key(std::string(field.name) + kAfterSuffix);
-                list(json, field, p + used * field.width, shown - used);
-            }
-        } else if (field.kind == Kind::Record) {
-            json->key(field.name);
-            fields(json, *field.record, p);
-        } else {
-            json->key(field.name);
-            value(json, field, p);
+// The walk's visitor: each record an object of its fields in table order.
+class JsonFace : public Visitor {
+  public:
+    explicit JsonFace(JsonText* json) : mJson(*json) {}
+
+    // A record: its fields, and a UUID's text beside them.
+    void object(const Table& table, const uint8_t* record) {
+        mJson.beginObject();
+        walkFields(table, record, *this);
+        if (table.uuid) {
+            mJson.key(kUuidKey);
+            mJson.string(uuidText(table, record));
+        }
+        mJson.endObject();
+    }
+    // A union alone, as the value it is under its field's name.
+    void bareUnion(const Table& table, const Field& field, const uint8_t* record) {
+        mBare = true;
+        detail::fields::walkUnion(table, field, record, *this);
+    }
+
+    void value(const Site& s) {
+        mJson.key(s.field.name);
+        number(&mJson, s.field, s.at);
+    }
+    void count(const Site& s, const Field*) { value(s); }
+    // Padding: its bytes in hex, present only when not zero.
+    void padding(const Site& s) {
+        if (s.zero()) return;
+        mJson.key(s.field.name);
+        mJson.hexBytes(s.at, s.field.width);
+    }
+    // A name: its text, and the bytes after its zero, up to the last
+    // non-zero one, in hex under NAME_after when they are not all zero.
+    void name(const Site& s, const NameText& n) {
+        text(&mJson, s.field.name, chars(n.data, n.length));
+        if (!n.after().empty()) {
+            mJson.key(std::string(s.field.name) + kAfterSuffix);
+            mJson.hexBytes(n.data + n.length + 1, n.after().endAfter - n.length - 1);
         }
     }
-    if (table.uuid) {
-        json->key(kUuidKey);
-        json->string(uuidText(table, record));
+    // Chars: their bytes up to the last non-zero one.
+    void chars(const Site& s, const Chars& c) {
+        text(&mJson, s.field.name, chars(c.data, withoutTrailingZeros(c.data, c.size)));
     }
-    json->endObject();
-}
+    // A list: the entries a conversion carries; those past the count up to
+    // the last non-zero one under NAME_after.
+    void list(const Site& s, const Entries& e) {
+        mJson.key(s.field.name);
+        entries(e, 0, e.used);
+        const size_t shown = e.counted() ? e.shown() : e.used;
+        if (shown > e.used) {
+            mJson.key(std::string(s.field.name) + kAfterSuffix);
+            entries(e, e.used, shown);
+        }
+    }
+    void records(const Site& s, const Entries& e) { list(s, e); }
+    void enterRecord(const Site& s) {
+        mJson.key(s.field.name);
+        mJson.beginObject();
+    }
+    void leaveRecord(const Site& s) {
+        const Table& table = *s.field.record;
+        if (table.uuid) {
+            mJson.key(kUuidKey);
+            mJson.string(uuidText(table, s.at));
+        }
+        mJson.endObject();
+    }
+    // A union: its arm under the arm's name, and the bytes after it as
+    // "unused" when they are not all zero.
+    void enterUnion(const Site& s, const Extension& ext) {
+        if (!mBare) mJson.key(s.field.name);
+        mBare = false;
+        mJson.beginObject();
+        if (ext.arm != nullptr) {
+            mJson.key(ext.arm->name);
+            mJson.beginObject();
+        }
+    }
+    void leaveUnion(const Site&, const Extension& ext) {
+        if (ext.arm != nullptr) mJson.endObject();
+        if (!ext.unusedZero()) {
+            mJson.key("unused");
+            mJson.hexBytes(ext.unused(), ext.unusedSize);
+        }
+        mJson.endObject();
+    }
+
+  private:
+    static std::string_view chars(const uint8_t* p, size_t n) {
+        return std::string_view(reinterpret_cast<const char*>(p), n);
+    }
+    // Entries [from, to) of a list.
+    void entries(const Entries& e, size_t from, size_t to) {
+        const bool ofRecords = e.field.kind == Kind::Record;
+        mJson.beginList(ofRecords);
+        for (size_t i = from; i < to; ++i) {
+            if (ofRecords)
+                object(*e.field.record, e.entry(i));
+            else
+                number(&mJson, e.field, e.entry(i));
+        }
+        mJson.endList();
+    }
+
+    JsonText& mJson;
+    bool mBare = false;
+};
 
 // A tree, through the same writer.
 void tree(JsonText* out, const Json& json) {
@@ -293,20 +313,14 @@ std::string formatJson(const Json& json) {
 void writeJson(const Table& table, const uint8_t* record, JsonStyle style, size_t depth,
                std::string* out) {
     JsonText json(out, style, depth);
-    fields(&json, table, record);
+    JsonFace(&json).object(table, record);
 }
 
 std::string extensionJson(const Table& table, const Field& field, const uint8_t* record) {
     std::string out;
     JsonText json(&out, JsonStyle::Line, 0);
-    extension(&json, table, field, record);
+    JsonFace(&json).bareUnion(table, field, record);
     return out;
-}
-
-Json decodeJson(const Table& table, const uint8_t* record) {
-    std::string text;
-    writeJson(table, record, JsonStyle::Line, 0, &text);
-    return Json::parse(text);
 }
 
 }  // namespace tavrel::records

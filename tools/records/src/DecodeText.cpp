@@ -2,6 +2,8 @@
 // decode's text: one line a field, with its offset in the record.
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Hex.h"
 #include "Records.h"
@@ -29,156 +31,153 @@ class Lines {
     std::string mText;
 };
 
-std::string listText(const Table& table, const Field& field, const uint8_t* record) {
-    const size_t used = usedEntries(table, field, record);
-    const size_t shown = shownEntries(table, field, record);
+std::string listText(const Entries& e) {
+    const Field& field = e.field;
+    const size_t used = e.used;
+    const size_t shown = e.shown();
     // Runs of three or more equal entries (within or beyond the count) are
     // written once with their length.
-    const auto entry = [&](size_t i) { return record + field.offset + i * field.width; };
     std::string out = "[";
     for (size_t i = 0; i < shown;) {
         size_t run = 1;
-        while (i + run < shown && (i + run != used || field.count == nullptr) &&
-               std::memcmp(entry(i), entry(i + run), field.width) == 0)
+        while (i + run < shown && (i + run != used || !e.counted()) &&
+               std::memcmp(e.entry(i), e.entry(i + run), field.width) == 0)
             ++run;
         if (run < 3) run = 1;
         if (i != 0)
-            out += i == used && field.count != nullptr ? " | " : ", ";
-        else if (used == 0 && field.count != nullptr)
+            out += i == used && e.counted() ? " | " : ", ";
+        else if (used == 0 && e.counted())
             out += "| ";
-        out += valueText(field, entry(i));
+        out += valueText(field, e.entry(i));
         if (run > 1) out += " (" + std::to_string(run) + " times)";
         i += run;
     }
     out += "]";
     const auto zeros = [](size_t n) { return std::to_string(n) + (n == 1 ? " zero" : " zeros"); };
-    if (field.count == nullptr && shown == 0) return zeros(field.entries);
-    if (field.count == nullptr && shown < field.entries)
-        out += " + " + zeros(field.entries - shown);
+    if (!e.counted() && shown == 0) return zeros(e.capacity);
+    if (!e.counted() && shown < e.capacity) out += " + " + zeros(e.capacity - shown);
     return out;
 }
 
-std::string nameText(const Field& field, const uint8_t* p) {
-    const NameBytes name = nameBytes(field, p);
-    if (!name.terminated) return quoted(p, field.width) + " (no terminating zero)";
-    std::string out = quoted(p, name.length);
-    if (name.firstAfter < name.endAfter)
-        out += " + " + std::to_string(field.width - name.length - 1) +
+std::string nameText(const NameText& name) {
+    if (!name.terminated) return quoted(name.data, name.width) + " (no terminating zero)";
+    std::string out = quoted(name.data, name.length);
+    if (!name.after().empty())
+        out += " + " + std::to_string(name.width - name.length - 1) +
                " bytes after its zero, not all zero";
     return out;
 }
 
-void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
-                Lines* lines, bool outside = false);
+// The walk's visitor: a line a field. Each record walked is a frame: the
+// offset its fields' offsets add to, their paths' prefix, and whether it
+// lies outside the record shown (an entry of an interface vector), where
+// each of its lines takes the offset of the vector's slot, the one place
+// the field has in the record.
+class TextFace : public Visitor {
+  public:
+    explicit TextFace(Lines* lines) : mLines(*lines) {}
 
-// An interface vector or string, whose entries live outside the record: a
-// string as its text, numbers as the list of them, records as their count
-// and then each entry's fields. Every line carries the offset of the
-// field's slot, the one place the field has in the record.
-void heldText(const Field& field, const uint8_t* p, size_t offset, const std::string& path,
-              Lines* lines) {
-    const Held held = field.held(p);
-    if (field.kind == Kind::Chars) {
-        lines->add(offset, path, quoted(held.data, held.entries));
-        return;
+    void walk(const Table& table, const uint8_t* record, size_t base, std::string prefix,
+              bool outside) {
+        mFrames.push_back({base, std::move(prefix), outside});
+        walkFields(table, record, *this);
+        mFrames.pop_back();
     }
-    if (field.kind == Kind::Record) {
-        lines->add(offset, path,
-                   std::to_string(held.entries) + (held.entries == 1 ? " entry" : " entries"));
-        for (size_t i = 0; i < held.entries; ++i)
-            textFields(*field.record, held.data + i * field.width, offset, entryPath(path, i) + ".",
-                       lines, true);
-        return;
-    }
-    std::string out = "[";
-    for (size_t i = 0; i < held.entries; ++i)
-        out += (i != 0 ? ", " : "") + valueText(field, held.data + i * field.width);
-    lines->add(offset, path, out + "]");
-}
 
-// A list of records, entry by entry; entries beyond the count are marked,
-// and a run of entries equal to the one before them is one line.
-void recordsText(const Table& table, const Field& field, const uint8_t* record, size_t offset,
-                 const std::string& path, Lines* lines) {
-    const uint8_t* p = record + field.offset;
-    const size_t used = usedEntries(table, field, record);
-    const size_t shown = shownEntries(table, field, record);
-    const auto entry = [&](size_t i) { return p + i * field.width; };
-    for (size_t i = 0; i < shown;) {
-        if (i >= used)
-            lines->add(offset + i * field.width, entryPath(path, i),
-                       "(beyond " + std::string(field.count) + ")");
-        textFields(*field.record, entry(i), offset + i * field.width, entryPath(path, i) + ".",
-                   lines);
-        size_t next = i + 1;
-        while (next < shown && (next >= used) == (i >= used) &&
-               std::memcmp(entry(next), entry(i), field.width) == 0)
-            ++next;
-        if (next > i + 1)
-            lines->add(offset + (i + 1) * field.width,
-                       path + "[" + std::to_string(i + 1) + ".." + std::to_string(next - 1) + "]",
-                       "the same as " + entryPath(path, i));
-        i = next;
+    void value(const Site& s) { add(s, valueText(s.field, s.at)); }
+    void count(const Site& s, const Field* list) {
+        std::string value = valueText(s.field, s.at);
+        if (list != nullptr && loadUnsigned(s.at, s.field.width) > list->entries)
+            value += " (above the capacity " + std::to_string(list->entries) + ")";
+        add(s, value);
     }
-}
-
-// `outside`: the record is an entry of a vector, outside the record whose
-// offsets the lines give; each of its lines takes `base` as it stands.
-void textFields(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
-                Lines* lines, bool outside) {
-    for (const Field& field : table) {
-        const uint8_t* p = record + field.offset;
-        const size_t offset = outside ? base : base + field.offset;
-        const std::string path = prefix + field.name;
-        if (field.held != nullptr) {
-            heldText(field, p, offset, path, lines);
-            continue;
+    void padding(const Site& s) {
+        if (!s.zero()) add(s, valueText(s.field, s.at));
+    }
+    void name(const Site& s, const NameText& n) { add(s, nameText(n)); }
+    void chars(const Site& s, const Chars& c) { add(s, quoted(c.data, c.size)); }
+    void list(const Site& s, const Entries& e) {
+        if (s.field.held == nullptr) {
+            add(s, listText(e));
+            return;
         }
-        switch (field.kind) {
-            case Kind::Record:
-                if (!field.isArray()) {
-                    textFields(*field.record, p, offset, path + ".", lines, outside);
-                    break;
-                }
-                recordsText(table, field, record, offset, path, lines);
-                break;
-            case Kind::Union: {
-                const Extension ext = extensionOf(table, field, record);
-                if (ext.arm != nullptr)
-                    textFields(*ext.arm->table, p, offset, path + "." + ext.arm->name + ".", lines,
-                               outside);
-                if (!allZero(p + ext.armSize, ext.unusedSize))
-                    lines->add(offset + ext.armSize, ext.unusedPath(path),
-                               hexBytes(p + ext.armSize, ext.unusedSize));
-                break;
-            }
-            case Kind::Padding:
-                if (!allZero(p, field.width)) lines->add(offset, path, valueText(field, p));
-                break;
-            case Kind::Name:
-                lines->add(offset, path, nameText(field, p));
-                break;
-            case Kind::Count: {
-                std::string value = valueText(field, p);
-                const Field* list = listOf(table, field);
-                if (list != nullptr && loadUnsigned(p, field.width) > list->entries)
-                    value += " (above the capacity " + std::to_string(list->entries) + ")";
-                lines->add(offset, path, value);
-                break;
-            }
-            default:
-                lines->add(offset, path,
-                           field.isArray() ? listText(table, field, record) : valueText(field, p));
-                break;
+        std::string out = "[";
+        for (size_t i = 0; i < e.used; ++i)
+            out += (i != 0 ? ", " : "") + valueText(s.field, e.entry(i));
+        add(s, out + "]");
+    }
+    void records(const Site& s, const Entries& e) {
+        const size_t offset = offsetOf(s);
+        const std::string path = pathOf(s);
+        if (s.field.held != nullptr) {
+            // An interface vector: its count, then each entry's fields.
+            mLines.add(offset, path,
+                       std::to_string(e.used) + (e.used == 1 ? " entry" : " entries"));
+            for (size_t i = 0; i < e.used; ++i)
+                walk(*s.field.record, e.entry(i), offset, entryPath(path, i) + ".", true);
+            return;
+        }
+        // Entry by entry; entries beyond the count are marked, and a run of
+        // entries equal to the one before them is one line.
+        const size_t width = s.field.width;
+        const size_t shown = e.shown();
+        for (size_t i = 0; i < shown;) {
+            if (i >= e.used)
+                mLines.add(offset + i * width, entryPath(path, i),
+                           "(beyond " + std::string(s.field.count) + ")");
+            walk(*s.field.record, e.entry(i), offset + i * width, entryPath(path, i) + ".", false);
+            size_t next = i + 1;
+            while (next < shown && (next >= e.used) == (i >= e.used) &&
+                   std::memcmp(e.entry(next), e.entry(i), width) == 0)
+                ++next;
+            if (next > i + 1)
+                mLines.add(
+                    offset + (i + 1) * width,
+                    path + "[" + std::to_string(i + 1) + ".." + std::to_string(next - 1) + "]",
+                    "the same as " + entryPath(path, i));
+            i = next;
         }
     }
-}
+    void enterRecord(const Site& s) { enter(offsetOf(s), pathOf(s) + "."); }
+    void leaveRecord(const Site&) { mFrames.pop_back(); }
+    void enterUnion(const Site& s, const Extension& ext) {
+        if (ext.arm != nullptr) enter(offsetOf(s), pathOf(s) + "." + ext.arm->name + ".");
+    }
+    void leaveUnion(const Site& s, const Extension& ext) {
+        if (ext.arm != nullptr) mFrames.pop_back();
+        if (!ext.unusedZero())
+            mLines.add(offsetOf(s) + ext.armSize, unusedPath(ext, pathOf(s)),
+                       hexBytes(ext.unused(), ext.unusedSize));
+    }
+
+  private:
+    struct Frame {
+        size_t base;
+        std::string prefix;
+        bool outside;
+    };
+
+    size_t offsetOf(const Site& s) const {
+        const Frame& f = mFrames.back();
+        return f.outside ? f.base : f.base + s.field.offset;
+    }
+    std::string pathOf(const Site& s) const { return mFrames.back().prefix + s.field.name; }
+    void add(const Site& s, const std::string& value) { mLines.add(offsetOf(s), pathOf(s), value); }
+    // A nested record or arm, in the frame around it.
+    void enter(size_t offset, std::string prefix) {
+        const bool outside = mFrames.back().outside;
+        mFrames.push_back({offset, std::move(prefix), outside});
+    }
+
+    Lines& mLines;
+    std::vector<Frame> mFrames;
+};
 
 }  // namespace
 
 std::string decodeText(const Table& table, const uint8_t* record) {
     Lines lines;
-    textFields(table, record, 0, "", &lines);
+    TextFace(&lines).walk(table, record, 0, "", false);
     if (table.uuid) lines.add(0, kUuidKey, uuidText(table, record));
     return lines.text();
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // encode's walk: one record's JSON, as decode writes it, into its bytes.
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -14,14 +15,18 @@
 namespace tavrel::records {
 namespace {
 
-// Over nlohmann's values (encodeJson) or a tape's (the stream reader).
-template <typename Value>
+// Over a tape's values, as the stream reader builds them.
+using Value = TapeValue;
+
 class Encoder {
   public:
     explicit Encoder(EncodeError* error) : mError(error) {}
 
-    bool record(const Table& table, const Value& json, uint8_t* out, const std::string& prefix) {
-        if (table.uuid && (json.is_string() || (json.is_object() && hasUuid(json))))
+    // `besideUuid`: the members of a UUID record's object other than its
+    // "uuid" text, which uuid() reads.
+    bool record(const Table& table, const Value& json, uint8_t* out, const std::string& prefix,
+                bool besideUuid = false) {
+        if (table.uuid && !besideUuid && (json.is_string() || (json.is_object() && hasUuid(json))))
             return uuid(table, json, out, prefix);
         if (!json.is_object())
             return fail(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1),
@@ -38,6 +43,7 @@ class Encoder {
         size_t next = 0;
         for (const auto& item : json.items()) {
             const std::string& key = item.key();
+            if (besideUuid && key == kUuidKey) continue;
             size_t i = next, tried = 0;
             while (tried < table.fieldCount &&
                    std::strcmp(key.c_str(), table.fields[i].name) != 0) {
@@ -53,6 +59,12 @@ class Encoder {
             values[i] = item.value();
             next = i + 1 == table.fieldCount ? 0 : i + 1;
         }
+        // JSON in the form decode writes now names a role or type that has
+        // a name; the older form wrote numbers, and lists past their counts.
+        bool current = false;
+        for (size_t i = 0; i < table.fieldCount; ++i)
+            current = current || (symbolsOf(table.fields[i].kind) != nullptr && values[i] &&
+                                  values[i]->is_string() && !isHexNumber(*values[i]));
         for (size_t i = 0; i < table.fieldCount; ++i) {
             const Field& field = table.fields[i];
             if (side[i].bytes || side[i].after) {
@@ -61,6 +73,8 @@ class Encoder {
                 continue;
             }
             if (!values[i]) continue;
+            if (current && !pastCount(table, field, *values[i], out, prefix + field.name))
+                return false;
             if (!this->field(table, field, *values[i], out, prefix + field.name)) return false;
         }
         return true;
@@ -113,14 +127,18 @@ class Encoder {
             if (json && json->is_array() && json->size() > used)
                 return fail(path, "has " + std::to_string(json->size()) + " entries, more than " +
                                       field.count + " " + std::to_string(used) + ", beside " +
-                                      field.name + kAfterSuffix);
+                                      field.name + kAfterSuffix + ": set " + field.count + " to " +
+                                      std::to_string(json->size()) +
+                                      ", or move the entries past it into " + field.name +
+                                      kAfterSuffix);
             const Value& after = *side.after;
             const std::string afterPath = path + kAfterSuffix;
             if (!after.is_array()) return fail(afterPath, "is not a list");
             if (after.size() > field.entries - used)
                 return fail(afterPath,
                             "has " + std::to_string(after.size()) + " entries, more than the " +
-                                std::to_string(field.entries - used) + " past " + field.count);
+                                std::to_string(field.entries - used) + " past " + field.count +
+                                ": lower " + field.count + ", or drop entries of " + afterPath);
             for (size_t i = 0; i < after.size(); ++i) {
                 uint8_t* entry = p + (used + i) * field.width;
                 const bool ok = field.kind == Kind::Record
@@ -135,11 +153,10 @@ class Encoder {
         if (side.bytes) {
             std::string bytes;
             if (!side.bytes->is_string()) return fail(path + kBytesSuffix, "is not a string");
-            if (!unescape(side.bytes->template get_ref<const std::string&>(), &bytes,
-                          path + kBytesSuffix))
+            if (!unescape(side.bytes->get_ref<const std::string&>(), &bytes, path + kBytesSuffix))
                 return false;
-            if (json && (!json->is_string() ||
-                         json->template get_ref<const std::string&>() != utf8Text(bytes)))
+            if (json &&
+                (!json->is_string() || json->get_ref<const std::string&>() != utf8Text(bytes)))
                 return fail(path, "is not the text of " + std::string(field.name) + kBytesSuffix);
             if (bytes.size() > field.width)
                 return fail(path + kBytesSuffix,
@@ -151,44 +168,74 @@ class Encoder {
             length = textLength(*json);
         }
         if (side.after) {
+            // A renamed field keeps what followed the older name only where
+            // the new one leaves room for it.
             const std::string afterPath = path + kAfterSuffix;
+            const std::string drop = ": drop " + afterPath + ", or shorten " + path;
             if (length + 1 > field.width)
-                return fail(afterPath, "follows a text that leaves no room for its zero");
-            return bytes(*side.after, p + length + 1, field.width - length - 1, afterPath);
+                return fail(afterPath, "follows a " + std::string(field.name) + " of " +
+                                           std::to_string(length) +
+                                           " bytes, which leaves no room for its zero" + drop);
+            const size_t room = field.width - length - 1;
+            if (side.after->is_string() &&
+                side.after->get_ref<const std::string&>().size() > 2 * room)
+                return fail(
+                    afterPath,
+                    "has " + std::to_string(side.after->get_ref<const std::string&>().size() / 2) +
+                        " bytes, more than the " + std::to_string(room) + " after the zero of " +
+                        field.name + drop);
+            return bytes(*side.after, p + length + 1, room, afterPath);
         }
         return true;
     }
 
+    // In the current form, a list holds the entries below its count and no
+    // more: an entry added past it (jq's `.rates += [192000]`) would land
+    // where nothing counts it, so it is refused, naming the count to set.
+    // (The older form's lists ran past their counts; it still encodes.)
+    bool pastCount(const Table& table, const Field& field, const Value& json, const uint8_t* record,
+                   const std::string& path) {
+        if (field.count == nullptr || field.held != nullptr || !json.is_array()) return true;
+        const size_t used = usedEntries(table, field, record);
+        if (json.size() <= used || json.size() > field.entries) return true;
+        return fail(path, "has " + std::to_string(json.size()) + " entries, more than " +
+                              field.count + " " + std::to_string(used) + ": set " + field.count +
+                              " to " + std::to_string(json.size()) +
+                              ", or move the entries past it into " + field.name + kAfterSuffix);
+    }
+
     // The bytes a text field's value writes: a string's, or {"bytes"}'s.
     size_t textLength(const Value& json) {
-        if (json.is_string()) return json.template get_ref<const std::string&>().size();
+        if (json.is_string()) return json.get_ref<const std::string&>().size();
         std::string bytes;
         EncodeError ignored;
         Encoder scratch(&ignored);
         const std::optional<Value> only = bytesMember(json);
-        if (!only || !scratch.unescape(only->template get_ref<const std::string&>(), &bytes, ""))
-            return 0;
+        if (!only || !scratch.unescape(only->get_ref<const std::string&>(), &bytes, "")) return 0;
         return bytes.size();
     }
 
     // The text alone, or beside fields that must spell the same UUID.
-    bool uuid(const Table& table, const Value& value, uint8_t* out, const std::string& prefix) {
-        const Json json = dump(value);
+    bool uuid(const Table& table, const Value& json, uint8_t* out, const std::string& prefix) {
         const std::string path = prefix + kUuidKey;
-        const Json& text = json.is_string() ? json : json[kUuidKey];
+        std::optional<Value> text;
+        if (json.is_string()) {
+            text = json;
+        } else {
+            for (const auto& item : json.items())
+                if (item.key() == kUuidKey) text = item.value();
+        }
         std::vector<uint8_t> bytes(table.size);
-        if (!text.is_string() ||
-            !parseUuidText(table, text.get_ref<const std::string&>(), bytes.data()))
+        if (!text->is_string() ||
+            !parseUuidText(table, text->get_ref<const std::string&>(), bytes.data()))
             return fail(
                 json.is_string() ? prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1) : path,
-                text.dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
+                dump(*text).dump(-1, ' ', true) + " is not a UUID (8-4-4-4-12 hex digits)");
         if (json.is_object()) {
-            Json fields = json;
-            fields.erase(kUuidKey);
-            if (!Encoder<Json>(mError).record(table, fields, out, prefix)) return false;
-            if (!fields.empty() && std::memcmp(out, bytes.data(), table.size) != 0)
-                return fail(path, text.dump(-1, ' ', true) + " is not the UUID its fields give, " +
-                                      uuidText(table, out));
+            if (!record(table, json, out, prefix, true)) return false;
+            if (json.size() > 1 && std::memcmp(out, bytes.data(), table.size) != 0)
+                return fail(path, dump(*text).dump(-1, ' ', true) +
+                                      " is not the UUID its fields give, " + uuidText(table, out));
         }
         std::memcpy(out, bytes.data(), table.size);
         return true;
@@ -257,7 +304,7 @@ class Encoder {
         uint64_t value = 0;
         const Symbol* symbols = symbolsOf(field.kind);
         if (json.is_string() && symbols != nullptr && !isHexNumber(json)) {
-            const std::string& s = json.template get_ref<const std::string&>();
+            const std::string& s = json.get_ref<const std::string&>();
             const Symbol* symbol = symbols;
             while (symbol->name != nullptr && s != symbol->name) ++symbol;
             if (symbol->name == nullptr) {
@@ -268,19 +315,33 @@ class Encoder {
                                       " is neither a hex value nor one of " + names);
             }
             value = symbol->value;
+        } else if (json.is_string() && field.isSigned && isDecimal(json)) {
+            // A signed value beyond a double's exact range, as decode writes
+            // it: its decimal digits after its sign.
+            const std::string& s = json.get_ref<const std::string&>();
+            int64_t v = 0;
+            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+            const int64_t min =
+                bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
+            const int64_t max =
+                bits == 64 ? std::numeric_limits<int64_t>::max() : (int64_t{1} << (bits - 1)) - 1;
+            if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max)
+                return fail(at(), "\"" + s + "\" is out of range (" + std::to_string(min) + " to " +
+                                      std::to_string(max) + ")");
+            value = static_cast<uint64_t>(v) & mask;
         } else if (json.is_string()) {
-            const std::string& s = json.template get_ref<const std::string&>();
+            const std::string& s = json.get_ref<const std::string&>();
             if (!parseHexNumber(s, &value) || (value & ~mask) != 0)
                 return fail(at(),
                             "\"" + s + "\" is not a " + std::to_string(bits) + "-bit hex value");
         } else if (json.is_number_unsigned()) {
-            value = json.template get<uint64_t>();
+            value = json.get<uint64_t>();
             const uint64_t max = field.isSigned ? mask >> 1 : mask;
             if (value > max)
                 return fail(at(), dump(json).dump() + " is out of range (at most " +
                                       std::to_string(max) + ")");
         } else if (json.is_number_integer()) {
-            const int64_t v = json.template get<int64_t>();
+            const int64_t v = json.get<int64_t>();
             const int64_t min =
                 bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
             if (!field.isSigned || v < min)
@@ -314,9 +375,9 @@ class Encoder {
     bool text(const Value& json, uint8_t* p, size_t width, const std::string& path) {
         std::string bytes;
         if (json.is_string()) {
-            bytes = json.template get_ref<const std::string&>();
+            bytes = json.get_ref<const std::string&>();
         } else if (const std::optional<Value> only = bytesMember(json)) {
-            if (!unescape(only->template get_ref<const std::string&>(), &bytes, path + ".bytes"))
+            if (!unescape(only->get_ref<const std::string&>(), &bytes, path + ".bytes"))
                 return false;
         } else {
             return fail(path, "is neither a string nor {\"bytes\": \"...\"}");
@@ -352,7 +413,7 @@ class Encoder {
 
     bool bytes(const Value& json, uint8_t* p, size_t width, const std::string& path) {
         if (!json.is_string()) return fail(path, "is not a string of hex digits");
-        const std::string& s = json.template get_ref<const std::string&>();
+        const std::string& s = json.get_ref<const std::string&>();
         if (s.size() % 2 != 0) return fail(path, "has an odd number of hex digits");
         if (s.size() > 2 * width)
             return fail(path, "is longer than its " + std::to_string(width) + " bytes");
@@ -377,14 +438,22 @@ class Encoder {
         return false;
     }
     // The value as nlohmann's, for messages.
-    static Json dump(const Json& json) { return json; }
     static Json dump(const TapeValue& json) { return json.json(); }
     static std::string literal(const Json& json) { return json.dump(); }
     static std::string literal(const TapeValue& json) { return json.literal(); }
 
+    // Decimal digits, after a minus sign or not.
+    static bool isDecimal(const Value& json) {
+        const std::string& s = json.get_ref<const std::string&>();
+        const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+        if (first == s.size()) return false;
+        for (size_t i = first; i < s.size(); ++i)
+            if (s[i] < '0' || s[i] > '9') return false;
+        return true;
+    }
     // Written as a hex number is, if not one (a name is never "0x…").
     static bool isHexNumber(const Value& json) {
-        const std::string& s = json.template get_ref<const std::string&>();
+        const std::string& s = json.get_ref<const std::string&>();
         return s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     }
 
@@ -398,14 +467,9 @@ class Encoder {
 
 }  // namespace
 
-bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error) {
-    std::memset(out, 0, table.size);
-    return Encoder<Json>(error).record(table, json, out, "");
-}
-
 bool encodeTape(const Table& table, const JsonTape& tape, uint8_t* out, EncodeError* error) {
     std::memset(out, 0, table.size);
-    return Encoder<TapeValue>(error).record(table, TapeValue(&tape, 0), out, "");
+    return Encoder(error).record(table, TapeValue(&tape, 0), out, "");
 }
 
 }  // namespace tavrel::records

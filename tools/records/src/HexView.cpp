@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Hex.h"
@@ -62,92 +63,110 @@ const char* colorOf(Shade shade) {
 constexpr const char* kFindingColor = "\x1b[41;97m";
 constexpr const char* kReset = "\x1b[0m";
 
-std::string nameValue(const Field& field, const uint8_t* p) {
-    const NameBytes name = nameBytes(field, p);
-    if (!name.terminated) return quoted(p, field.width) + " (no terminating zero)";
-    std::string out = quoted(p, name.length);
-    if (name.firstAfter < name.endAfter) out += " + bytes after its zero, not all zero";
+std::string nameValue(const NameText& name) {
+    if (!name.terminated) return quoted(name.data, name.width) + " (no terminating zero)";
+    std::string out = quoted(name.data, name.length);
+    if (!name.after().empty()) out += " + bytes after its zero, not all zero";
     return out;
 }
 
-void spansOf(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
-             std::vector<Span>* out);
+// The walk's visitor: the spans of a record, in record order. Each record
+// walked is a frame: the offset its fields' offsets add to, and their
+// paths' prefix.
+class SpanFace : public Visitor {
+  public:
+    explicit SpanFace(std::vector<Span>* out) : mOut(*out) {}
 
-// Entries of a list below its count, one span each (a record entry field
-// by field), then the entries past it as one span; a list without a count
-// the same, up to its last non-zero entry.
-void listSpans(const Table& table, const Field& field, const uint8_t* record, size_t base,
-               const std::string& path, std::vector<Span>* out) {
-    // Without a count, the entries up to the last non-zero one.
-    const size_t used = field.count != nullptr ? usedEntries(table, field, record)
-                                               : shownEntries(table, field, record);
-    const auto entry = [&](size_t i) { return record + field.offset + i * field.width; };
-    for (size_t i = 0; i < used;) {
-        const size_t at = field.offset + i * field.width;
-        if (field.kind == Kind::Record) {
-            spansOf(*field.record, record + at, base + at, entryPath(path, i) + ".", out);
-            ++i;
-            continue;
-        }
-        // A run of three or more equal numbers is one span, as decode's
-        // text writes it once with its length.
-        size_t run = 1;
-        while (i + run < used && std::memcmp(entry(i), entry(i + run), field.width) == 0) ++run;
-        if (run < 3) run = 1;
-        const std::string value = valueText(field, entry(i));
-        if (run == 1)
-            out->push_back(
-                {base + at, field.width, entryPath(path, i), value, shadeOf(field.kind)});
-        else
-            out->push_back(
-                {base + at, run * field.width,
-                 path + "[" + std::to_string(i) + ".." + std::to_string(i + run - 1) + "]",
-                 value + " (" + std::to_string(run) + " times)", shadeOf(field.kind)});
-        i += run;
+    void walk(const Table& table, const uint8_t* record, size_t base, std::string prefix) {
+        mFrames.push_back({base, std::move(prefix)});
+        walkFields(table, record, *this);
+        mFrames.pop_back();
     }
-    if (used < field.entries) {
-        const size_t at = field.offset + used * field.width;
-        const size_t size = (field.entries - used) * field.width;
-        std::string range = path + "[" + std::to_string(used);
-        if (field.entries - used > 1) range += ".." + std::to_string(field.entries - 1);
-        const std::string what = field.count == nullptr
-                                     ? "zero"
-                                     : std::string("beyond ") + field.count +
-                                           (allZero(record + at, size) ? "" : ", not all zero");
-        out->push_back({base + at, size, range + "]", what, Shade::Unused});
-    }
-}
 
-void spansOf(const Table& table, const uint8_t* record, size_t base, const std::string& prefix,
-             std::vector<Span>* out) {
-    for (const Field& field : table) {
-        const uint8_t* p = record + field.offset;
-        const size_t offset = base + field.offset;
-        const std::string path = prefix + field.name;
-        if (field.kind == Kind::Union) {
-            const Extension ext = extensionOf(table, field, record);
-            if (ext.arm != nullptr)
-                spansOf(*ext.arm->table, p, offset, path + "." + ext.arm->name + ".", out);
-            if (ext.unusedSize != 0)
-                out->push_back(
-                    {offset + ext.armSize, ext.unusedSize, ext.unusedPath(path),
-                     allZero(p + ext.armSize, ext.unusedSize) ? "unused" : "unused, not all zero",
-                     Shade::Unused});
-        } else if (field.isArray()) {
-            listSpans(table, field, record, base, path, out);
-        } else if (field.kind == Kind::Record) {
-            spansOf(*field.record, p, offset, path + ".", out);
-        } else if (field.kind == Kind::Padding) {
-            out->push_back({offset, field.width, path,
-                            allZero(p, field.width) ? "padding" : "padding, not zero",
-                            Shade::Unused});
-        } else {
-            out->push_back({offset, field.width, path,
-                            field.kind == Kind::Name ? nameValue(field, p) : valueText(field, p),
-                            shadeOf(field.kind)});
+    void value(const Site& s) { leaf(s, valueText(s.field, s.at)); }
+    void count(const Site& s, const Field*) { value(s); }
+    void chars(const Site& s, const Chars&) { value(s); }
+    void name(const Site& s, const NameText& n) { leaf(s, nameValue(n)); }
+    void padding(const Site& s) {
+        mOut.push_back({offsetOf(s), s.field.width, pathOf(s),
+                        s.zero() ? "padding" : "padding, not zero", Shade::Unused});
+    }
+    void list(const Site& s, const Entries& e) { entries(s, e); }
+    void records(const Site& s, const Entries& e) { entries(s, e); }
+    void enterRecord(const Site& s) { mFrames.push_back({offsetOf(s), pathOf(s) + "."}); }
+    void leaveRecord(const Site&) { mFrames.pop_back(); }
+    void enterUnion(const Site& s, const Extension& ext) {
+        if (ext.arm != nullptr)
+            mFrames.push_back({offsetOf(s), pathOf(s) + "." + ext.arm->name + "."});
+    }
+    void leaveUnion(const Site& s, const Extension& ext) {
+        if (ext.arm != nullptr) mFrames.pop_back();
+        if (ext.unusedSize != 0)
+            mOut.push_back({offsetOf(s) + ext.armSize, ext.unusedSize, unusedPath(ext, pathOf(s)),
+                            ext.unusedZero() ? "unused" : "unused, not all zero", Shade::Unused});
+    }
+
+  private:
+    struct Frame {
+        size_t base;
+        std::string prefix;
+    };
+
+    size_t offsetOf(const Site& s) const { return mFrames.back().base + s.field.offset; }
+    std::string pathOf(const Site& s) const { return mFrames.back().prefix + s.field.name; }
+    void leaf(const Site& s, std::string value) {
+        mOut.push_back(
+            {offsetOf(s), s.field.width, pathOf(s), std::move(value), shadeOf(s.field.kind)});
+    }
+
+    // Entries of a list below its count, one span each (a record entry
+    // field by field), then the entries past it as one span; a list without
+    // a count the same, up to its last non-zero entry.
+    void entries(const Site& s, const Entries& e) {
+        const Field& field = s.field;
+        const size_t base = mFrames.back().base;
+        const std::string path = pathOf(s);
+        const size_t used = e.counted() ? e.used : e.shown();
+        for (size_t i = 0; i < used;) {
+            const size_t at = field.offset + i * field.width;
+            if (field.kind == Kind::Record) {
+                walk(*field.record, e.entry(i), base + at, entryPath(path, i) + ".");
+                ++i;
+                continue;
+            }
+            // A run of three or more equal numbers is one span, as decode's
+            // text writes it once with its length.
+            size_t run = 1;
+            while (i + run < used && std::memcmp(e.entry(i), e.entry(i + run), field.width) == 0)
+                ++run;
+            if (run < 3) run = 1;
+            const std::string value = valueText(field, e.entry(i));
+            if (run == 1)
+                mOut.push_back(
+                    {base + at, field.width, entryPath(path, i), value, shadeOf(field.kind)});
+            else
+                mOut.push_back(
+                    {base + at, run * field.width,
+                     path + "[" + std::to_string(i) + ".." + std::to_string(i + run - 1) + "]",
+                     value + " (" + std::to_string(run) + " times)", shadeOf(field.kind)});
+            i += run;
+        }
+        if (used < e.capacity) {
+            const size_t at = field.offset + used * field.width;
+            const size_t size = (e.capacity - used) * field.width;
+            std::string range = path + "[" + std::to_string(used);
+            if (e.capacity - used > 1) range += ".." + std::to_string(e.capacity - 1);
+            const std::string what =
+                !e.counted() ? "zero"
+                             : std::string("beyond ") + field.count +
+                                   (allZero(e.entry(used), size) ? "" : ", not all zero");
+            mOut.push_back({base + at, size, range + "]", what, Shade::Unused});
         }
     }
-}
+
+    std::vector<Span>& mOut;
+    std::vector<Frame> mFrames;
+};
 
 constexpr size_t kPerLine = 16;
 
@@ -230,7 +249,7 @@ class ViewLines {
 
 std::string decodeHex(const Table& table, const uint8_t* record, bool colored) {
     std::vector<Span> spans;
-    spansOf(table, record, 0, "", &spans);
+    SpanFace(&spans).walk(table, record, 0, "");
     std::vector<bool> flagged(table.size, false);
     for (const Finding& f : check(table, record))
         for (size_t i = f.offset; i < f.offset + f.size && i < table.size; ++i) flagged[i] = true;

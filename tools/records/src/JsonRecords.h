@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // encode's input reader: a stream of JSON text, as decode --format json or
 // jsonl writes it, cut into its records, each parsed and handed to
-// encodeJson (Records.h), and the bytes of each handed on as it is read.
+// encodeTape (Records.h), and the bytes of each handed on as it is read.
 #pragma once
 
 #include <cstddef>

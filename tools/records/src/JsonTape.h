@@ -2,9 +2,8 @@
 // One JSON value as a flat list of nodes, each container followed by its
 // members or entries, kept from value to value: once its arrays have grown,
 // reading a value into it allocates nothing. encode's reader builds one a
-// record from nlohmann's events; TapeValue reads it with the subset of
-// nlohmann's interface that the encoder uses, so that the encoder is the
-// same code over either.
+// record from nlohmann's events; TapeValue reads it with the names of
+// nlohmann's interface that the encoder uses.
 #pragma once
 
 #include <cstdint>
@@ -117,8 +116,7 @@ class TapeValue {
         return node().type == JsonTape::Type::Float ? mTape->string(node().text) : json().dump();
     }
 
-    // The whole value as nlohmann's, for what the encoder reads that way
-    // (a message's dump of a value, a UUID's fields).
+    // The whole value as nlohmann's, for a message's dump of a value.
     Json json() const {
         const JsonTape::Node& n = node();
         switch (n.type) {

@@ -11,37 +11,14 @@
 namespace tavrel::records {
 namespace {
 
-const char* kindName(Kind kind) {
-    switch (kind) {
-        case Kind::Number:
-            return "number";
-        case Kind::Hex:
-            return "hex";
-        case Kind::Role:
-            return "role";
-        case Kind::Type:
-            return "type";
-        case Kind::Count:
-            return "count";
-        case Kind::Name:
-            return "name";
-        case Kind::Chars:
-            return "chars";
-        case Kind::Padding:
-            return "padding";
-        case Kind::Record:
-            return "record";
-        case Kind::Union:
-            return "union";
-    }
-    return "?";
-}
+using detail::fields::nameOfKind;
 
-// The selector values (the known port types) that choose `arm`.
-std::vector<uint64_t> selectingValues(const Arm& arm) {
+// The selector values (the known port types) for which the walk chooses
+// `arm`, an arm of the union `field`.
+std::vector<uint64_t> selectingValues(const Field& field, const Arm& arm) {
     std::vector<uint64_t> values;
     for (const Symbol* s = kTypeSymbols; s->name != nullptr; ++s)
-        if (portArmOf(static_cast<uint32_t>(s->value)) == arm.arm) values.push_back(s->value);
+        if (detail::fields::armFor(field, s->value) == &arm) values.push_back(s->value);
     return values;
 }
 
@@ -97,7 +74,7 @@ std::string layoutText(const RecordType* only) {
         for (const Field& field : *table) {
             std::string line = rightAligned(std::to_string(field.offset), 6) + "  " +
                                rightAligned(std::to_string(field.width), 5) + "  " +
-                               padded(kindName(field.kind), 7) + "  " +
+                               padded(nameOfKind(field.kind), 7) + "  " +
                                padded(field.isSigned ? "yes" : "no", 6) + "  " +
                                rightAligned(std::to_string(field.entries), 8) + "  " + field.name;
             if (field.count != nullptr) line += std::string(", counted by ") + field.count;
@@ -106,7 +83,7 @@ std::string layoutText(const RecordType* only) {
                 line += std::string(", its arm selected by ") + field.selector + ":";
                 for (const Arm* arm = field.arms; arm->name != nullptr; ++arm) {
                     std::string values;
-                    for (const uint64_t v : selectingValues(*arm))
+                    for (const uint64_t v : selectingValues(field, *arm))
                         values += (values.empty() ? "" : ", ") + std::to_string(v);
                     line += "\n" + std::string(46, ' ') + field.selector + " " + values + ": " +
                             arm->name + ", " + arm->table->name;
@@ -153,7 +130,7 @@ std::string ksyArmSize(const Field& field) {
     size_t closing = 0;
     for (const Arm* arm = field.arms; arm->name != nullptr; ++arm) {
         std::string when;
-        for (const uint64_t v : selectingValues(*arm)) {
+        for (const uint64_t v : selectingValues(field, *arm)) {
             const Symbol* s = symbolOf(kTypeSymbols, v);
             when += (when.empty() ? "" : " or ") + std::string(field.selector) +
                     " == port_type::" + s->name;
@@ -203,7 +180,7 @@ void ksyField(const Field& field, std::string* out) {
             entry += "        type:\n          switch-on: " + std::string(field.selector) +
                      "\n          cases:\n";
             for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
-                for (const uint64_t v : selectingValues(*arm))
+                for (const uint64_t v : selectingValues(field, *arm))
                     entry += std::string("            'port_type::") +
                              symbolOf(kTypeSymbols, v)->name + "': " + arm->table->name + "\n";
             line("doc", std::string("the arm ") + field.selector +
@@ -215,7 +192,7 @@ void ksyField(const Field& field, std::string* out) {
         case Kind::Role:
         case Kind::Type:
             line("type", ksyInteger(field));
-            line("enum", field.kind == Kind::Role ? "port_role" : "port_type");
+            line("enum", enumOf(field.kind)->name);
             break;
         default:
             line("type",
@@ -282,8 +259,7 @@ std::string layoutKsy(const RecordType* only) {
         for (const Field& field : *table) ksyField(field, &out);
     }
     out += "enums:\n";
-    ksyEnum("port_role", kRoleSymbols, &out);
-    ksyEnum("port_type", kTypeSymbols, &out);
+    for (const Enum& e : kEnums) ksyEnum(e.name, e.symbols, &out);
     return out;
 }
 
@@ -295,10 +271,15 @@ Json decodeJsonRules() {
     Json rules = Json::object();
     rules["record"] = "an object, the fields in table order, each under its name";
     rules["integer"] = {{"kinds", {"number", "hex", "role", "type", "count"}},
+                        {"named",
+                         "a field with an enum: a string, the name its value has under "
+                         "enums[enum], where it has one; the number where it has none"},
                         {"exact_up_to", uint64_t{1} << 53},
                         {"beyond",
-                         "a string: \"0x\" and the lower-case hex digits of the field's bits, "
-                         "when the value (signed ones by their magnitude) is above exact_up_to"}};
+                         "when the value (signed ones by their magnitude) is above exact_up_to, "
+                         "a string: an unsigned field's \"0x\" and the lower-case hex digits of "
+                         "its bits; a signed field's decimal value with its sign, \"-\" first "
+                         "when negative"}};
     rules["text"] = {{"kinds", {"name", "chars"}},
                      {"encoding", "UTF-8"},
                      {"name_ends", "at the first zero byte, or at the field's end without one"},
@@ -349,18 +330,19 @@ Json layoutJson(const RecordType* only) {
             f["name"] = field.name;
             f["offset"] = field.offset;
             f["width"] = field.width;
-            f["kind"] = kindName(field.kind);
+            f["kind"] = nameOfKind(field.kind);
             f["signed"] = field.isSigned;
             f["capacity"] = field.entries;
             f["count"] = field.count != nullptr ? Json(field.count) : Json();
             if (field.kind == Kind::Record) f["record"] = field.record->name;
+            if (const Enum* e = enumOf(field.kind)) f["enum"] = e->name;
             if (field.arms != nullptr) {
                 f["selector"] = field.selector;
                 Json arms = Json::array();
                 for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
                     arms.push_back({{"name", arm->name},
                                     {"record", arm->table->name},
-                                    {"selected_by", selectingValues(*arm)}});
+                                    {"selected_by", selectingValues(field, *arm)}});
                 f["arms"] = arms;
             }
             fields.push_back(f);
@@ -368,6 +350,14 @@ Json layoutJson(const RecordType* only) {
         tables[table->name] = {{"size", table->size}, {"fields", fields}};
     }
     out["tables"] = tables;
+    Json enums = Json::object();
+    for (const Enum& e : kEnums) {
+        Json names = Json::object();
+        for (const Symbol* symbol = e.symbols; symbol->name != nullptr; ++symbol)
+            names[symbol->name] = symbol->value;
+        enums[e.name] = names;
+    }
+    out["enums"] = enums;
     out["decode_json"] = decodeJsonRules();
     return out;
 }

@@ -5,7 +5,10 @@
 // library, nothing of what the commands do with them.
 #pragma once
 
+#include <tavrel/audio/RuvoUtils.h>
+
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,8 +30,42 @@ struct RecordType {
     void (*withInterface)(const uint8_t* record, const InterfaceUse& use);
 };
 
-// The seven legacy records, in the order the help lists them.
-extern const RecordType kRecordTypes[7];
+// Converts the bytes, copied into a legacy record of their own (aligned as
+// the conversion expects), into a cleared interface record, and hands that
+// to `use` while the legacy record lives.
+template <typename Legacy, typename Interface, void (*Convert)(const Legacy&, Interface*)>
+void withConverted(const uint8_t* record, const InterfaceUse& use) {
+    Legacy from;
+    std::memcpy(&from, record, sizeof(from));
+    Interface to{};
+    Convert(from, &to);
+    use(reinterpret_cast<const uint8_t*>(&to));
+}
+
+// clang-format off
+// Each type's two tables, and the library's conversion between them.
+#define TAVREL_RECORD_TYPE(option, table, Legacy, Interface, convert)               \
+    {option, &::tavrel::detail::fields::legacy::table,                             \
+     &::tavrel::detail::fields::iface::table,                                      \
+     withConverted<Legacy, hardware::audio::common::V2_0::Interface,        \
+                           RuvoUtils::convert>}
+// The seven legacy records, in the order the help lists them: constant, so
+// that the completion written at build time lists them too.
+inline constexpr RecordType kRecordTypes[] = {
+    TAVREL_RECORD_TYPE("port", kPort, audio_port, AudioPort, audioPortFromHal),
+    TAVREL_RECORD_TYPE("port-config", kPortConfig, audio_port_config, AudioPortConfig,
+                       audioPortConfigFromHal),
+    TAVREL_RECORD_TYPE("config", kConfig, audio_config, AudioConfig, audioConfigFromHal),
+    TAVREL_RECORD_TYPE("offload", kOffload, audio_offload_info_t, AudioOffloadInfo,
+                       audioOffloadInfoFromHal),
+    TAVREL_RECORD_TYPE("gain", kGain, audio_gain, AudioGain, audioGainFromHal),
+    TAVREL_RECORD_TYPE("gain-config", kGainConfig, audio_gain_config, AudioGainConfig,
+                       audioGainConfigFromHal),
+    TAVREL_RECORD_TYPE("uuid", kUuid, audio_uuid_s, Uuid, uuidFromHal),
+};
+#undef TAVREL_RECORD_TYPE
+// clang-format on
+
 const RecordType* findRecordType(std::string_view option);
 
 }  // namespace tavrel::records

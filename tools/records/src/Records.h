@@ -35,7 +35,7 @@ std::string decodeText(const Table& table, const uint8_t* record);
 // kind, those bytes on red.
 std::string decodeHex(const Table& table, const uint8_t* record, bool colored);
 
-// Every byte of the record, in the shape encodeJson reads: numbers as
+// Every byte of the record, in the shape encodeTape reads: numbers as
 // numbers (64-bit ones beyond 2^53, which a double cannot hold, as "0x…"
 // strings of their bits), text as the string its bytes spell when they are
 // UTF-8 and otherwise as {"bytes": "…"} with \xHH escapes (trailing zero
@@ -47,12 +47,10 @@ std::string decodeHex(const Table& table, const uint8_t* record, bool colored);
 // writeJson appends it to `out` as it walks the record, with no tree in
 // between: on one line (Line, as nlohmann's dump() writes it: JSON Lines),
 // or as formatJson lays it out (Indented), every line after the first
-// `depth` levels further in and no newline at the end. decodeJson gives
-// the same as a tree.
+// `depth` levels further in and no newline at the end.
 enum class JsonStyle { Line, Indented };
 void writeJson(const Table& table, const uint8_t* record, JsonStyle style, size_t depth,
                std::string* out);
-Json decodeJson(const Table& table, const uint8_t* record);
 // One union `field` of `table`'s record on one line, as writeJson writes it.
 std::string extensionJson(const Table& table, const Field& field, const uint8_t* record);
 
@@ -61,20 +59,20 @@ std::string extensionJson(const Table& table, const Field& field, const uint8_t*
 // only ASCII (JSON escapes for the rest).
 std::string formatJson(const Json& json);
 
-// Writes all `table.size` bytes at `out` from `json`: what `json` leaves out
-// is zero. Integers may also be written as "0x…" strings, taken as the bits
-// of the field; text is a string's UTF-8 bytes or the escaped bytes of
+// Writes all `table.size` bytes at `out` from the JSON value `tape` holds
+// (JsonTape.h; encode's reader builds one a record): what it leaves out is
+// zero. Integers may also be written as "0x…" strings, taken as the bits of
+// the field; text is a string's UTF-8 bytes or the escaped bytes of
 // {"bytes": "…"}; a Role or Type field also takes the name of a known value
 // ("sink", "device"), and a UUID record its text, as a string in its place or
-// as "uuid" beside fields that must agree with it. On an unknown field, a value out of its field's
-// range, a list longer than its capacity or a value of the wrong kind, returns false with
-// `*error` naming the field (`out` then holds a partial record).
+// as "uuid" beside fields that must agree with it. On an unknown field, a
+// value out of its field's range, a list longer than its capacity or a value
+// of the wrong kind, returns false with `*error` naming the field (`out` then
+// holds a partial record).
 struct EncodeError {
     std::string field;  // its path in the record; empty for the record itself
     std::string what;
 };
-bool encodeJson(const Table& table, const Json& json, uint8_t* out, EncodeError* error);
-// The same from a tape (JsonTape.h), as encode's reader builds one a record.
 class JsonTape;
 bool encodeTape(const Table& table, const JsonTape& tape, uint8_t* out, EncodeError* error);
 

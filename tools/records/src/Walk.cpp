@@ -10,37 +10,12 @@
 
 namespace tavrel::records {
 
-Extension extensionOf(const Table& table, const Field& field, const uint8_t* record) {
-    const Arm* arm = detail::fields::armOf(table, field, record);
-    if (arm == nullptr) return {nullptr, 0, field.width};
-    return {arm, arm->table->size, field.width - arm->table->size};
-}
-
-std::string Extension::unusedPath(const std::string& path) const {
-    return arm != nullptr ? path + " after the " + arm->name + " arm" : path;
-}
-
-size_t shownEntries(const Table& table, const Field& field, const uint8_t* record) {
-    const size_t used = usedEntries(table, field, record);
-    size_t shown = field.count == nullptr ? 0 : used;
-    for (size_t i = field.entries; i > shown; --i)
-        if (!allZero(record + field.offset + (i - 1) * field.width, field.width)) return i;
-    return shown;
+std::string unusedPath(const Extension& ext, const std::string& path) {
+    return ext.arm != nullptr ? path + " after the " + ext.arm->name + " arm" : path;
 }
 
 std::string entryPath(const std::string& path, size_t i) {
     return path + "[" + std::to_string(i) + "]";
-}
-
-NameBytes nameBytes(const Field& field, const uint8_t* p) {
-    const void* zero = std::memchr(p, 0, field.width);
-    if (zero == nullptr) return {field.width, false, field.width, field.width};
-    const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(zero) - p);
-    size_t first = length + 1, end = field.width;
-    while (first < end && p[first] == 0) ++first;
-    while (end > first && p[end - 1] == 0) --end;
-    if (first == end) first = end = field.width;
-    return {length, true, first, end};
 }
 
 std::string valueText(const Field& field, const uint8_t* p) {
@@ -127,12 +102,6 @@ void storeBits(uint8_t* p, size_t width, uint64_t bits) {
             std::memcpy(p, &bits, 8);
             break;
     }
-}
-
-bool allZero(const uint8_t* p, size_t size) {
-    for (size_t i = 0; i < size; ++i)
-        if (p[i] != 0) return false;
-    return true;
 }
 
 bool knownRole(uint64_t role) {

@@ -105,8 +105,7 @@ TEST(CommandLine, ShortLongAndInlineFormsAgree) {
 TEST(CommandLine, EncodeWritesNoBinaryToATerminal) {
     const std::string json = "{\"mode\": 7}";
     const std::string output = ::testing::TempDir() + "records-cli-terminal.bin";
-    const auto onTerminal = [&](const std::vector<std::string>& args,
-                                const std::string& input) {
+    const auto onTerminal = [&](const std::vector<std::string>& args, const std::string& input) {
         std::istringstream in(input);
         std::ostringstream out, err;
         const int status = run(args, in, out, err, true);
@@ -165,11 +164,13 @@ TEST(CommandLine, UsageErrorsEndWithTheHelpHint) {
         EXPECT_EQ(r.err.find("Try "), std::string::npos) << r.err;
     }
     // Each command's own inputs in the message about standard input.
-    EXPECT_NE(runTool({"decode", "-t", "port", "-", "-"}).err.find("decode: standard input (-) "
-                                                                   "can be only one of its FILEs"),
+    EXPECT_NE(runTool({"decode", "-t", "port", "-", "-"})
+                  .err.find("decode: standard input (-) "
+                            "can be only one of its FILEs"),
               std::string::npos);
-    EXPECT_NE(runTool({"diff", "-t", "port", "-", "-"}).err.find("diff: standard input can be "
-                                                                 "only one of the two files"),
+    EXPECT_NE(runTool({"diff", "-t", "port", "-", "-"})
+                  .err.find("diff: standard input can be "
+                            "only one of the two files"),
               std::string::npos);
 }
 
@@ -188,7 +189,9 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         std::string out = {};
     } cases[] = {
         {{}, "", "no command (decode, check, encode, diff or layout)"},
-        {{"show", "--type", "port"}, "", "unknown command 'show' (decode, check, encode, diff or layout)"},
+        {{"show", "--type", "port"},
+         "",
+         "unknown command 'show' (decode, check, encode, diff or layout)"},
         {{"decode"},
          "",
          "decode: --type is required (port, port-config, config, offload, gain, gain-config, "
@@ -207,15 +210,21 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "uuid)"},
         {{"decode", "-t", "port", "-f", "xml"},
          "",
-         "decode: unknown format 'xml' (text, json or jsonl)"},
+         "decode: unknown format 'xml' (text, json, jsonl or hex)"},
         {{"encode", "-t", "port", "-f", "json"}, "", "encode: option --format does not apply"},
+        {{"check", "-t", "port", "-f", "hex"},
+         "",
+         "check: format hex does not apply (text, json or jsonl)"},
+        {{"diff", "-t", "port", "-f", "ksy"},
+         "",
+         "diff: format ksy does not apply (text, json or jsonl)"},
         {{"decode", "-t", "port", "-o", folder + "/"},
          "",
          "cannot write '" + folder + "/': Is a directory"},
         {{"decode", "-t", "port", "-o"}, "", "decode: --output needs a value"},
         {{"decode", "--type", "port", "--format", "xml"},
          "",
-         "decode: unknown format 'xml' (text, json or jsonl)"},
+         "decode: unknown format 'xml' (text, json, jsonl or hex)"},
         {{"decode", "--type=port", "--hex=yes"}, "", "decode: --hex takes no value"},
         {{"decode", "--type", "port", "--offset", "12k"},
          "",
@@ -223,16 +232,36 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"decode", "--type", "port", "--count", "99999999999999999999"},
          "",
          "decode: --count '99999999999999999999' is not a number"},
-        {{"decode", "--type", "port", "--offset", "18446744073709551616"}, "", "decode: --offset '18446744073709551616' is not a number"},
-        {{"decode", "--type", "port", "--offset", "-1"}, "", "decode: --offset '-1' is not a number"},
-        {{"decode", "--type", "port", "--offset", "+1"}, "", "decode: --offset '+1' is not a number"},
-        {{"decode", "--type", "port", "--offset", " 1"}, "", "decode: --offset ' 1' is not a number"},
-        {{"decode", "--type", "port", "--offset", "0x"}, "", "decode: --offset '0x' is not a number"},
-        {{"decode", "--type", "port", "--offset", "0x-1"}, "", "decode: --offset '0x-1' is not a number"},
-        {{"decode", "--type", "port", "--offset", "0x+1"}, "", "decode: --offset '0x+1' is not a number"},
-        {{"decode", "--type", "port", "--offset", "0x00000000000000001"}, "", "decode: --offset '0x00000000000000001' is not a number"},
-        {{"decode", "--type", "port", "--offset", "0x1g"}, "", "decode: --offset '0x1g' is not a number"},
-        {{"decode", "--type", "port", "--offset", "0xx1"}, "", "decode: --offset '0xx1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "18446744073709551616"},
+         "",
+         "decode: --offset '18446744073709551616' is not a number"},
+        {{"decode", "--type", "port", "--offset", "-1"},
+         "",
+         "decode: --offset '-1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "+1"},
+         "",
+         "decode: --offset '+1' is not a number"},
+        {{"decode", "--type", "port", "--offset", " 1"},
+         "",
+         "decode: --offset ' 1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x"},
+         "",
+         "decode: --offset '0x' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x-1"},
+         "",
+         "decode: --offset '0x-1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x+1"},
+         "",
+         "decode: --offset '0x+1' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x00000000000000001"},
+         "",
+         "decode: --offset '0x00000000000000001' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0x1g"},
+         "",
+         "decode: --offset '0x1g' is not a number"},
+        {{"decode", "--type", "port", "--offset", "0xx1"},
+         "",
+         "decode: --offset '0xx1' is not a number"},
         {{"check", "--type", "port", "--interface"},
          "",
          "check: option --interface does not apply"},
@@ -275,7 +304,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "standard input: bad hex: line 1 is longer than 1048576 bytes"},
         {{"decode", "--type", "uuid", "--format", "\x1b"},
          "",
-         "decode: unknown format \"\\u001b\" (text, json or jsonl)"},
+         "decode: unknown format \"\\u001b\" (text, json, jsonl or hex)"},
         {{"show\n"}, "", "unknown command \"show\\n\" (decode, check, encode, diff or layout)"},
         // Numbers named as they were written, and each JSON error at its
         // line and column, a number too large for a double too.
@@ -388,6 +417,14 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "offload"},
          "{\"video\": 256}",
          "standard input: record 0, video: 256 is out of range (at most 255)"},
+        {{"encode", "--type", "gain"},
+         "{\"low\": \"-2147483649\"}",
+         "standard input: record 0, low: \"-2147483649\" is out of range (-2147483648 to "
+         "2147483647)"},
+        {{"encode", "--type", "offload"},
+         "{\"duration\": \"-9223372036854775809\"}",
+         "standard input: record 0, duration: \"-9223372036854775809\" is out of range "
+         "(-9223372036854775808 to 9223372036854775807)"},
         {{"encode", "--type", "offload"},
          "{\"size\": \"0x10000\"}",
          "standard input: record 0, size: \"0x10000\" is not a 16-bit hex value"},
@@ -470,43 +507,56 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "standard input: record 0, uuid: 5 is not a UUID (8-4-4-4-12 hex digits)"},
         // What the JSON parser quotes of the input is escaped too; NUL bytes
         // and UTF-16 or UTF-32 text are named.
-        {{"encode", "--type", "port"}, "{\"id\": 1\xff}",
+        {{"encode", "--type", "port"},
+         "{\"id\": 1\xff}",
          "standard input: bad JSON: line 1, column 9: syntax error while parsing object - invalid "
          "literal; last read: \"1\\xff\"; expected '}'"},
-        {{"encode", "--type", "port"}, "[{}, \x80]",
+        {{"encode", "--type", "port"},
+         "[{}, \x80]",
          "standard input: bad JSON: line 1, column 6: syntax error while parsing value - invalid "
          "literal; last read: \"\\x80\"",
          kOnePort},
-        {{"encode", "--type", "port"}, "{\"id\": tru\xc3\xa9}",
+        {{"encode", "--type", "port"},
+         "{\"id\": tru\xc3\xa9}",
          "standard input: bad JSON: line 1, column 11: syntax error while parsing value - invalid "
          "literal; last read: \"\\\"id\\\": tru\\xc3\""},
-        {{"encode", "--type", "port"}, "{\"id\": 1\x1b}",
+        {{"encode", "--type", "port"},
+         "{\"id\": 1\x1b}",
          "standard input: bad JSON: line 1, column 9: syntax error while parsing object - invalid "
          "literal; last read: \"1<U+001B>\"; expected '}'"},
-        {{"encode", "--type", "port"}, std::string("{\"id\": 1,\0}", 10),
+        {{"encode", "--type", "port"},
+         std::string("{\"id\": 1,\0}", 10),
          "standard input: bad JSON: line 1, column 10: a NUL byte, which JSON text does not hold "
          "(binary input, or UTF-16 or UTF-32 text?)"},
         // A number that ends the input, which the parser reads one past.
-        {{"encode", "--type", "port"}, "{}\n7", "standard input: record 1: is not an object",
+        {{"encode", "--type", "port"},
+         "{}\n7",
+         "standard input: record 1: is not an object",
          kOnePort},
         // The input's last byte, where the reader's buffer is refilled.
-        {{"encode", "--type", "port"}, std::string("{\"id\": 1,\0", 10),
+        {{"encode", "--type", "port"},
+         std::string("{\"id\": 1,\0", 10),
          "standard input: bad JSON: line 1, column 10: a NUL byte, which JSON text does not hold "
          "(binary input, or UTF-16 or UTF-32 text?)"},
-        {{"encode", "--type", "port"}, std::string("{\"name\": \"a\0\"}", 14),
+        {{"encode", "--type", "port"},
+         std::string("{\"name\": \"a\0\"}", 14),
          "standard input: bad JSON: line 1, column 12: a NUL byte, which JSON text does not hold "
          "(binary input, or UTF-16 or UTF-32 text?)"},
-        {{"encode", "--type", "port"}, std::string("\xff\xfe{\0}\0", 6),
+        {{"encode", "--type", "port"},
+         std::string("\xff\xfe{\0}\0", 6),
          "standard input: bad JSON: line 1, column 1: a UTF-16 byte-order mark: JSON is read as "
          "UTF-8 (iconv -f UTF-16 -t UTF-8 converts it)"},
-        {{"encode", "--type", "port"}, "\xfe\xff\0{\0}",
+        {{"encode", "--type", "port"},
+         "\xfe\xff\0{\0}",
          "standard input: bad JSON: line 1, column 1: a UTF-16 byte-order mark: JSON is read as "
          "UTF-8 (iconv -f UTF-16 -t UTF-8 converts it)"},
-        {{"encode", "--type", "port"}, std::string("\0\0\xfe\xff\0\0\0{", 8),
+        {{"encode", "--type", "port"},
+         std::string("\0\0\xfe\xff\0\0\0{", 8),
          "standard input: bad JSON: line 1, column 1: a UTF-32 byte-order mark: JSON is read as "
          "UTF-8 (iconv -f UTF-32 -t UTF-8 converts it)"},
         // A UTF-8 mark is passed over at the start only.
-        {{"encode", "--type", "port"}, "{}\n\xef\xbb\xbf {}",
+        {{"encode", "--type", "port"},
+         "{}\n\xef\xbb\xbf {}",
          "standard input: bad JSON: line 2, column 1: a UTF-8 byte-order mark, which only the "
          "input's start may hold",
          kOnePort},

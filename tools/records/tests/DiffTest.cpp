@@ -78,6 +78,21 @@ TEST_F(Diff, ComparesArmsOfDifferentTypesWhole) {
         "record 0, ext (bytes 1264..1303): device {\"device\":{\"module\":1,\"type\":2147483652,"
         "\"address\":\"bottom\"}} -> session {\"session\":{\"session\":1},\"unused\":"
         "\"04000080626f74746f6d0000000000000000000000000000000000000000000000000000\"}\n");
+    // The other way round, with bytes after the session arm that differ
+    // from the device arm's: they are part of the whole extension, and no
+    // line of their own.
+    changed.ext.device.address[31] = 'z';
+    writeFile(mLeft, bytesOf(changed));
+    writeFile(mRight, bytesOf(mPort));
+    const Result back = runTool({"diff", "--type", "port", mLeft, mRight});
+    EXPECT_EQ(back.status, 1);
+    EXPECT_EQ(back.out,
+              "record 0, type (bytes 8..11): 3 (session) -> 1 (device)\n"
+              "record 0, ext (bytes 1264..1303): session {\"session\":{\"session\":1},"
+              "\"unused\":\"04000080626f74746f6d" +
+                  std::string(50, '0') +
+                  "7a\"} -> device {\"device\":{\"module\":1,\"type\":2147483652,"
+                  "\"address\":\"bottom\"}}\n");
 }
 
 // Arms of the same type: the arm field by field, then the bytes after it,

@@ -49,8 +49,7 @@ TEST(Encode, TakesHexStringsAsTheFieldsBits) {
 // Roles and types by the names decode shows beside their numbers, at any
 // depth; numbers and hex strings keep working.
 TEST(Encode, ReadsRolesAndTypesByName) {
-    const auto port = encoded<audio_port>(
-        "port", R"({"role": "sink", "type": "device",
+    const auto port = encoded<audio_port>("port", R"({"role": "sink", "type": "device",
                     "config": {"role": "source", "type": "session", "ext": {"session": {}}},
                     "ext": {"device": {"type": "0x4"}}})");
     EXPECT_EQ(port.role, TAVREL_PORT_ROLE_SINK);
@@ -72,16 +71,16 @@ TEST(Encode, ReadsAUuidAsItsText) {
         "uuid", R"({"time_low": "0x6ba7b810", "time_mid": "0x9dad", "time_hi_and_version": "0x11d1",
                     "clock_seq": "0x80b4", "node": [0, 192, 79, 212, 48, 200]})");
     ASSERT_EQ(fields.size(), sizeof(audio_uuid_s));
-    for (const char* json : {R"("6ba7b810-9dad-11d1-80b4-00c04fd430c8")",
-                             R"("6BA7B810-9DAD-11D1-80B4-00C04FD430C8")",
-                             R"({"uuid": "6ba7b810-9dad-11d1-80b4-00c04fd430c8"})",
-                             R"({"time_low": 1806153744, "uuid": "6ba7b810-9dad-11d1-80b4-00c04fd430c8",
+    for (const char* json :
+         {R"("6ba7b810-9dad-11d1-80b4-00c04fd430c8")", R"("6BA7B810-9DAD-11D1-80B4-00C04FD430C8")",
+          R"({"uuid": "6ba7b810-9dad-11d1-80b4-00c04fd430c8"})",
+          R"({"time_low": 1806153744, "uuid": "6ba7b810-9dad-11d1-80b4-00c04fd430c8",
                                  "node": [0, 192, 79, 212, 48, 200], "time_mid": 40365,
                                  "time_hi_and_version": 4561, "clock_seq": 32948})"})
         EXPECT_EQ(encode("uuid", json), fields) << json;
-    EXPECT_EQ(uuidText(*findRecordType("uuid")->table,
-                       reinterpret_cast<const uint8_t*>(fields.data())),
-              "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
+    EXPECT_EQ(
+        uuidText(*findRecordType("uuid")->table, reinterpret_cast<const uint8_t*>(fields.data())),
+        "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
 }
 
 // What is not exactly a UUID's text, a hex value or {"bytes"}'s escaped
@@ -94,9 +93,12 @@ TEST(Encode, TakesEachFormExactly) {
         std::string error;  // empty when accepted
     } cases[] = {
         {"uuid", "\"" + uuid + "\"", ""},
-        {"uuid", "\"" + uuid + "x\"", "record 0: \"" + uuid + "x\" is not a UUID (8-4-4-4-12 hex digits)"},
-        {"uuid", "\"" + uuid + "0\"", "record 0: \"" + uuid + "0\" is not a UUID (8-4-4-4-12 hex digits)"},
-        {"uuid", "\"" + uuid + "-\"", "record 0: \"" + uuid + "-\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "\"" + uuid + "x\"",
+         "record 0: \"" + uuid + "x\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "\"" + uuid + "0\"",
+         "record 0: \"" + uuid + "0\" is not a UUID (8-4-4-4-12 hex digits)"},
+        {"uuid", "\"" + uuid + "-\"",
+         "record 0: \"" + uuid + "-\" is not a UUID (8-4-4-4-12 hex digits)"},
         {"uuid", "{\"uuid\": \"" + uuid + " \"}",
          "record 0, uuid: \"" + uuid + " \" is not a UUID (8-4-4-4-12 hex digits)"},
         {"port", R"({"role": "0X2"})", ""},
@@ -153,21 +155,25 @@ TEST(Encode, ANameMayFillItsField) {
 // text form shows them in quotes.
 TEST(Encode, TextIsUtf8OrItsEscapedBytes) {
     const struct {
-        std::string bytes;  // of the name, before its zero
-        std::string json;   // its value in decode --format json: always a string
+        std::string bytes;    // of the name, before its zero
+        std::string json;     // its value in decode --format json: always a string
         std::string escaped;  // name_bytes beside it, where they are not UTF-8
-        std::string text;   // as decode shows it
+        std::string text;     // as decode shows it
     } cases[] = {
-        {"K\xC3\xBC" "che", "\"K\\u00fcche\"", "", "\"K\\u00fcche\""},
+        {"K\xC3\xBC"
+         "che",
+         "\"K\\u00fcche\"", "", "\"K\\u00fcche\""},
         {"\xF0\x9F\x8E\xB5 a\\b\"", "\"\\ud83c\\udfb5 a\\\\b\\\"\"", "",
          "\"\\ud83c\\udfb5 a\\\\b\\\"\""},
-        {"K\xFC" "che", R"("K\ufffdche")", R"(K\xfcche)", R"("K\xfcche")"},
+        {"K\xFC"
+         "che",
+         R"("K\ufffdche")", R"(K\xfcche)", R"("K\xfcche")"},
         {"a\\b\"\xFF", R"("a\\b\"\ufffd")", R"(a\\b"\xff)", R"("a\\b\"\xff")"},
         {"\xC0\x80", R"("\ufffd\ufffd")", R"(\xc0\x80)", R"("\xc0\x80")"},  // overlong
         {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")", R"(\xed\xa0\x80)",
          R"("\xed\xa0\x80")"},  // surrogate
         {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")", R"(\xf4\x90\x80\x80)",
-         R"("\xf4\x90\x80\x80")"},  // above U+10FFFF
+         R"("\xf4\x90\x80\x80")"},                                            // above U+10FFFF
         {"ok\xE2\x82", R"("ok\ufffd")", R"(ok\xe2\x82)", R"("ok\xe2\x82")"},  // cut short
     };
     for (const auto& c : cases) {
@@ -187,8 +193,7 @@ TEST(Encode, TextIsUtf8OrItsEscapedBytes) {
             EXPECT_EQ(encode("port", older.dump()), raw);
         }
         const Result text = runTool({"decode", "--type", "port"}, raw);
-        EXPECT_NE(text.out.find("  name" + std::string(28, ' ') + c.text + "\n"),
-                  std::string::npos)
+        EXPECT_NE(text.out.find("  name" + std::string(28, ' ') + c.text + "\n"), std::string::npos)
             << text.out;
     }
 }
@@ -206,19 +211,22 @@ void throughDoubles(Json* json) {
 
 // 64-bit values beyond 2^53 leave as hex strings, so that they come back
 // exact from a reader of doubles; smaller ones stay numbers.
+// A signed value beyond a double's exact range is a string that keeps its
+// sign; the older JSON wrote its bits in hex, which still encodes.
 TEST(Encode, WideValuesSurviveAReaderOfDoubles) {
     constexpr int64_t kExact = int64_t{1} << 53;
     const struct {
         int64_t duration;
         const char* json;
+        const char* older;  // the same as the older JSON wrote it, or null
     } cases[] = {
-        {kExact, "9007199254740992"},
-        {kExact + 1, "\"0x20000000000001\""},
-        {-kExact, "-9007199254740992"},
-        {-kExact - 1, "\"0xffdfffffffffffff\""},
-        {INT64_MAX, "\"0x7fffffffffffffff\""},
-        {INT64_MIN, "\"0x8000000000000000\""},
-        {-1, "-1"},
+        {kExact, "9007199254740992", nullptr},
+        {kExact + 1, "\"9007199254740993\"", "0x20000000000001"},
+        {-kExact, "-9007199254740992", nullptr},
+        {-kExact - 1, "\"-9007199254740993\"", "0xffdfffffffffffff"},
+        {INT64_MAX, "\"9223372036854775807\"", "0x7fffffffffffffff"},
+        {INT64_MIN, "\"-9223372036854775808\"", "0x8000000000000000"},
+        {-1, "-1", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -236,6 +244,9 @@ TEST(Encode, WideValuesSurviveAReaderOfDoubles) {
             throughDoubles(&json);
             EXPECT_EQ(encode("config", json.dump()), raw);
         }
+        if (c.older != nullptr) {
+            EXPECT_EQ(encode("config", Json{{"offload", {{"duration", c.older}}}}.dump()), raw);
+        }
     }
 }
 
@@ -252,10 +263,8 @@ TEST(Encode, JsonLinesAndConcatenatedObjectsReadAsTheList) {
         SCOPED_TRACE(type.option);
         const std::string bytes =
             encode(type.option, readFile(testsPath("records/") + type.option + ".json"));
-        const Json list = Json::parse(runTool({"decode", "--type", type.option, "--format",
-                                               "json"},
-                                              bytes)
-                                          .out);
+        const Json list =
+            Json::parse(runTool({"decode", "--type", type.option, "--format", "json"}, bytes).out);
         ASSERT_GE(list.size(), 2u);
         std::string lines, objects;
         for (const Json& record : list) {
@@ -303,8 +312,7 @@ TEST(Encode, StopsReadingARecordWithNoEnd) {
     const ReadFn read = [&](char* buffer, size_t size, std::string*) -> std::ptrdiff_t {
         const std::string start = "{\"name\": \"";
         const size_t n = std::min(size, kAvailable - fed);
-        for (size_t i = 0; i < n; ++i)
-            buffer[i] = fed + i < start.size() ? start[fed + i] : 'n';
+        for (size_t i = 0; i < n; ++i) buffer[i] = fed + i < start.size() ? start[fed + i] : 'n';
         fed += n;
         return static_cast<std::ptrdiff_t>(n);
     };
@@ -373,6 +381,11 @@ TEST(JsonKeys, EncodePutsTheKeysBesideBackAndRefusesWhatDisagrees) {
     EXPECT_EQ(port.gains[0].low, -1);
     const auto raw = encoded<audio_port>("port", R"({"name": "\ufffdk", "name_bytes": "\\xffk"})");
     EXPECT_EQ(std::string(raw.name, 3), std::string("\xffk\0", 3));
+    // The older form (roles and types as numbers) had lists past their counts.
+    const auto older =
+        encoded<audio_port>("port", R"({"role": 2, "rate_count": 1, "rates": [1, 2]})");
+    EXPECT_EQ(older.rate_count, 1u);
+    EXPECT_EQ(older.rates[1], 2u);
 
     const struct {
         const char* json;
@@ -381,9 +394,30 @@ TEST(JsonKeys, EncodePutsTheKeysBesideBackAndRefusesWhatDisagrees) {
         {R"({"name": "x", "name_bytes": "\\xffk"})",
          "record 0, name: is not the text of name_bytes"},
         {R"({"rate_count": 1, "rates": [1, 2], "rates_after": [3]})",
-         "record 0, rates: has 2 entries, more than rate_count 1, beside rates_after"},
+         "record 0, rates: has 2 entries, more than rate_count 1, beside rates_after: set "
+         "rate_count to 2, or move the entries past it into rates_after"},
+        // A list the current form wrote (roles and types by name), one
+        // entry added past its count and the count left as it was.
+        {R"({"role": "sink", "rate_count": 1, "rates": [1, 2]})",
+         "record 0, rates: has 2 entries, more than rate_count 1: set rate_count to 2, or move "
+         "the entries past it into rates_after"},
         {R"({"rate_count": 31, "rates_after": [1, 2]})",
-         "record 0, rates_after: has 2 entries, more than the 1 past rate_count"},
+         "record 0, rates_after: has 2 entries, more than the 1 past rate_count: lower "
+         "rate_count, or drop entries of rates_after"},
+        // A rename: the older name's bytes after its zero no longer fit.
+        {R"({"name": "a longer name", "name_after": ")"
+         "abababababababababababababababababababababababababababababababababababababababab"
+         "abababababababababababababababababababababababababababababababababababababababab"
+         "abababababababababababababababababababababababababababababababababababababababab"
+         R"("})",
+         "record 0, name_after: has 120 bytes, more than the 114 after the zero of name: drop "
+         "name_after, or shorten name"},
+        {R"({"name": ")"
+         "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+         "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+         R"(", "name_after": "01"})",
+         "record 0, name_after: follows a name of 128 bytes, which leaves no room for its zero: "
+         "drop name_after, or shorten name"},
         {R"({"name_bytes": 5})", "record 0, name_bytes: is not a string"},
         {R"({"id_after": [1]})", "record 0, id_after: is not a field of audio_port"},
     };
@@ -413,14 +447,16 @@ TEST(JsonKeys, SideKeysStayWithinTheirField) {
         {R"({"name": "ab", "name_after": ")" + hexOf(width - 3, "ee") + R"("})",
          "ab" + std::string(1, '\0') + std::string(width - 3, '\xee'), ""},
         {R"({"name": "ab", "name_after": ")" + hexOf(width - 2, "ee") + R"("})", "",
-         "record 0, name_after: is longer than its 125 bytes"},
+         "record 0, name_after: has 126 bytes, more than the 125 after the zero of name: drop "
+         "name_after, or shorten name"},
         {R"({"name_bytes": ")" + hexOf(width, "\\\\x41") + R"(", "name": ")" +
              std::string(width, 'A') + R"("})",
          std::string(width, 'A'), ""},
         {R"({"name_bytes": ")" + hexOf(width + 1, "\\\\x41") + R"("})", "",
          "record 0, name_bytes: is longer than its 128 bytes"},
         {R"({"name": ")" + std::string(width, 'A') + R"(", "name_after": "01"})", "",
-         "record 0, name_after: follows a text that leaves no room for its zero"},
+         "record 0, name_after: follows a name of 128 bytes, which leaves no room for its zero: "
+         "drop name_after, or shorten name"},
         {R"({"name": ")" + std::string(width + 1, 'A') + R"("})", "",
          "record 0, name: is longer than its 128 bytes"},
     };

@@ -44,7 +44,8 @@ TEST(Layout, JsonNamesEveryTableItNestsAndCoversEachRecord) {
                 if (!field["count"].is_null()) {
                     bool found = false;
                     for (const Json& other : table.value()["fields"])
-                        found = found || (other["name"] == field["count"] && other["kind"] == "count");
+                        found =
+                            found || (other["name"] == field["count"] && other["kind"] == "count");
                     EXPECT_TRUE(found) << at << " is counted by a field of its own record";
                 }
             }
@@ -65,14 +66,16 @@ TEST(Layout, TextIsTheFieldTable) {
              "    12      4  number   yes           32  values\n",
              "   172     40  union    no             1  ext, its arm selected by type:\n"
              "                                              type 1: device, audio_port_device_ext\n"
-             "                                              type 2: mix, audio_port_config_mix_ext\n",
+             "                                              type 2: mix, "
+             "audio_port_config_mix_ext\n",
              "     8     32  chars    no             1  address\n",
          })
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "in\n" << r.out;
     EXPECT_EQ(r.out.find("audio_port "), std::string::npos) << "only the type asked for";
     const Result port = runTool({"layout", "--type", "port"});
-    EXPECT_NE(port.out.find("   144      4  number   no            32  rates, counted by rate_count\n"),
-              std::string::npos)
+    EXPECT_NE(
+        port.out.find("   144      4  number   no            32  rates, counted by rate_count\n"),
+        std::string::npos)
         << port.out;
 }
 
@@ -82,7 +85,9 @@ TEST(Layout, RefusesWhatItDoesNotPrint) {
         const char* error;
     } cases[] = {
         {{"layout", "file.bin"}, "layout: takes no file"},
-        {{"layout", "--format", "jsonl"}, "layout: prints text, json or ksy, not jsonl"},
+        {{"layout", "--format", "jsonl"},
+         "layout: format jsonl does not apply (text, json or ksy)"},
+        {{"layout", "--format", "foo"}, "layout: unknown format 'foo' (text, json or ksy)"},
         {{"layout", "--hex"}, "layout: option --hex does not apply"},
     };
     for (const auto& c : cases) {

@@ -40,16 +40,10 @@ options_of() {
         sed -n 's/^  \(-[a-z]\), \(--[a-z][a-z-]*\).*/\1\n\2/p; s/^      \(--[a-z][a-z-]*\).*/\1/p' | sort -u
 }
 
+# The formats a command's help lists on its --format line.
 formats_of() {
-    local help is
-    help=$("${program[@]}" "$1" --help)
-    grep -q -- '--format' <<<"$help" || return 0
-    is=$(sed -n 's/.*FORMAT is \([a-z, ]*\) or \([a-z]*\)\..*/\1 \2/p' <<<"$help")
-    if [[ -n "$is" ]]; then
-        words <<<"$is"
-        return
-    fi
-    { echo "$formats"; sed -n 's/.*FORMAT may also be \([a-z]*\)\..*/\1/p' <<<"$help"; } | words
+    "${program[@]}" "$1" --help |
+        sed -n 's/^ *-f, --format FORMAT *\([a-z, ]*\) or \([a-z]*\)$/\1 \2/p' | words
 }
 
 expect "first word" "$(complete_words "")" "$(printf '%s\n' $commands --help --version | sort)"
@@ -62,8 +56,7 @@ for command in $commands; do
     want=$(options_of "$command")
     [[ -n "$want" ]] || { echo "$command --help lists no options" >&2; exit 1; }
     expect "$command -" "$(complete_words "$command" -)" "$want"
-    # The formats its help names: those of --format, unless its notes say
-    # "FORMAT is ..." or add "FORMAT may also be ...".
+    # The formats its help names on its --format line.
     command_formats=$(formats_of "$command")
     if [[ -n "$command_formats" ]]; then
         expect "$command -f" "$(complete_words "$command" -f "")" "$command_formats"

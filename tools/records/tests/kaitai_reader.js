@@ -54,8 +54,8 @@ const hex = (bytes) => Buffer.from(bytes).toString('hex');
 const allZero = (bytes) => bytes.every((b) => b === 0);
 const intType = (t) => typeof t === 'string' && /^[us][1248]$/.test(t);
 
-// A number of decode's JSON (a number, or "0x..." bits) as the runtime
-// reads it: a double, rounded once.
+// A number of decode's JSON (a number, "0x..." bits, or a signed value's
+// decimal text) as the runtime reads it: a double, rounded once.
 function sameNumber(type, kaitai, json) {
     if (typeof json === 'string') {
         let bits = BigInt(json);
@@ -63,6 +63,13 @@ function sameNumber(type, kaitai, json) {
         return Number(bits) === kaitai;
     }
     return json === kaitai;
+}
+
+// decode writes an enum's value by its name where it has one: the name the
+// description's enum gives the value kaitai read.
+function sameEnumValue(entry, kaitai, json) {
+    if (typeof json !== 'string' || /^(0x|-?[0-9])/.test(json)) return sameNumber(entry.type, kaitai, json);
+    return ksy.enums[entry.enum][kaitai] === json;
 }
 
 function readEntry(type, bytes, at) {
@@ -77,7 +84,9 @@ function readEntry(type, bytes, at) {
 }
 
 function compareValue(entry, kaitai, json, where) {
-    if (intType(entry.type)) {
+    if (intType(entry.type) && entry.enum !== undefined) {
+        if (!sameEnumValue(entry, kaitai, json)) fail(where, `kaitai ${kaitai}, decode ${JSON.stringify(json)}`);
+    } else if (intType(entry.type)) {
         if (!sameNumber(entry.type, kaitai, json)) fail(where, `kaitai ${kaitai}, decode ${JSON.stringify(json)}`);
     } else if (ksy.types[entry.type] !== undefined) {
         compareType(entry.type, kaitai, json, where);

@@ -12,13 +12,26 @@ import json
 import struct
 import sys
 
-def integer(layout, field, data):
+def raw(layout, field, data):
     order = "<" if layout["byte_order"] == "little" else ">"
     code = {1: "b", 2: "h", 4: "i", 8: "q"}[field["width"]]
     if not field["signed"]:
         code = code.upper()
-    value = struct.unpack(order + code, data)[0]
+    return struct.unpack(order + code, data)[0]
+
+
+def integer(layout, field, data):
+    """An integer as decode writes it: the name of its value under its enum
+    where it has one; beyond a double's exact range an unsigned value's bits
+    in hex, a signed one's decimal text."""
+    value = raw(layout, field, data)
+    if "enum" in field:
+        for name, named in layout["enums"][field["enum"]].items():
+            if named == value:
+                return name
     if abs(value) > layout["decode_json"]["integer"]["exact_up_to"]:
+        if field["signed"]:
+            return str(value)
         return hex(value & ((1 << (8 * field["width"])) - 1))
     return value
 
@@ -71,7 +84,7 @@ def entries(layout, fields, field, data, out):
     used = capacity
     if field["count"] is not None:
         counter = next(f for f in fields if f["name"] == field["count"])
-        used = min(integer(layout, counter, data[counter["offset"]:counter["offset"] + counter["width"]]),
+        used = min(raw(layout, counter, data[counter["offset"]:counter["offset"] + counter["width"]]),
                    capacity)
     start = field["offset"]
     shown = used
@@ -94,7 +107,7 @@ def read(layout, name, data):
         if field["kind"] == "union":
             size = field["width"]
             selector = next(f for f in fields if f["name"] == field["selector"])
-            chosen = integer(layout, selector, data[selector["offset"]:selector["offset"] + selector["width"]])
+            chosen = raw(layout, selector, data[selector["offset"]:selector["offset"] + selector["width"]])
             ext, used = {}, 0
             for arm in field["arms"]:
                 if chosen in arm["selected_by"]:

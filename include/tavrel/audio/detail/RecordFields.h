@@ -6,7 +6,7 @@
 // from its record.
 //
 // The record printers (RecordPrinters.h) and every command of the records
-// tool walk these tables and nothing else. Every table, legacy and
+// tool read these tables through one walk (RecordWalk.h) and nothing else. Every table, legacy and
 // interface, covers every byte of its record exactly once, padding
 // included, and the build proves it (coversRecord, TAVREL_TABLE): a union
 // covers its bytes with the arm its record's type selects and the bytes
@@ -55,6 +55,17 @@ enum class Kind : uint8_t {
     Record,   // a nested record, `record` describes it
     Union,    // an extension: an arm chosen by the record's `type`
 };
+
+// Each kind's name, in Kind's order, as layout and the debugger printers'
+// module write it.
+inline constexpr const char* kKindNames[] = {
+    "number", "hex", "role", "type", "count", "name", "chars", "padding", "record", "union",
+};
+static_assert(sizeof(kKindNames) / sizeof(kKindNames[0]) == static_cast<size_t>(Kind::Union) + 1,
+              "a kind without its name in kKindNames, or a name without its kind");
+constexpr const char* nameOfKind(Kind kind) {
+    return kKindNames[static_cast<size_t>(kind)];
+}
 
 struct Table;
 
@@ -148,9 +159,28 @@ inline constexpr Symbol kTypeSymbols[] = {
     {0, nullptr},
 };
 
+// The enumerations: each kind whose values have names, what its set of
+// names is called, and the names.
+struct Enum {
+    Kind kind;
+    const char* name;
+    const Symbol* symbols;
+};
+inline constexpr Enum kEnums[] = {
+    {Kind::Role, "port_role", kRoleSymbols},
+    {Kind::Type, "port_type", kTypeSymbols},
+};
+
+// The enumeration of a Role or Type field, or null for any other kind.
+constexpr const Enum* enumOf(Kind kind) {
+    for (const Enum& e : kEnums)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
 // The symbols of a Role or Type field, or null for any other kind.
 constexpr const Symbol* symbolsOf(Kind kind) {
-    return kind == Kind::Role ? kRoleSymbols : kind == Kind::Type ? kTypeSymbols : nullptr;
+    const Enum* e = enumOf(kind);
+    return e != nullptr ? e->symbols : nullptr;
 }
 // The symbol of `value` among `symbols`, or null.
 inline const Symbol* symbolOf(const Symbol* symbols, uint64_t value) {
@@ -192,50 +222,6 @@ inline int64_t loadSigned(const uint8_t* p, size_t width) {
         default:
             return loadAs<int64_t>(p);
     }
-}
-
-// The value of the Count, Role or Type field `name` of `table` in `record`.
-inline uint64_t fieldValue(const Table& table, const uint8_t* record, const char* name) {
-    const Field* field = table.find(name);
-    return loadUnsigned(record + field->offset, field->width);
-}
-
-// The arm of `field`, a Union of `table`, that `record`'s selector chooses,
-// or null when that value chooses none.
-inline const Arm* armOf(const Table& table, const Field& field, const uint8_t* record) {
-    const PortArm selected =
-        portArmOf(static_cast<uint32_t>(fieldValue(table, record, field.selector)));
-    for (const Arm* arm = field.arms; arm->name != nullptr; ++arm)
-        if (arm->arm == selected) return arm;
-    return nullptr;
-}
-
-// The role a byRole field of a union of `table` is read under: the table's
-// Role field in `record`, or none (0) when it has none.
-inline uint64_t roleOf(const Table& table, const uint8_t* record) {
-    for (const Field& field : table)
-        if (field.kind == Kind::Role) return loadUnsigned(record + field.offset, field.width);
-    return TAVREL_PORT_ROLE_NONE;
-}
-
-// Whether byRole fields of a union of `table` mean something in `record`.
-inline bool carried(const Table& table, const uint8_t* record) {
-    return carriesPurpose(static_cast<uint32_t>(roleOf(table, record)));
-}
-
-// The list field that `count`, a Count field of `table`, bounds, or null.
-inline const Field* listOf(const Table& table, const Field& count) {
-    for (const Field& field : table)
-        if (field.count != nullptr && std::string_view(field.count) == count.name) return &field;
-    return nullptr;
-}
-
-// Entries of an array below its count (all of them when it has none), at
-// most its capacity.
-inline size_t usedEntries(const Table& table, const Field& field, const uint8_t* record) {
-    if (field.count == nullptr) return field.entries;
-    const uint64_t count = fieldValue(table, record, field.count);
-    return count < field.entries ? static_cast<size_t>(count) : field.entries;
 }
 
 namespace build {
