@@ -52,10 +52,11 @@ inline constexpr Command kCommands[] = {
      "  LIST_after  the entries past the count, up to the last non-zero one\n"
      "  \"unused\"    in a union, beside its arm: the bytes after it, in hex, when\n"
      "              not all zero; padding the same, under its own name\n"
-     "With -f hex, an annotated hex view: for each field one line with its offset,\n"
-     "its bytes in hex (16 a line), its name and its value; lines holding bytes a\n"
-     "check finding covers start with '!'. On a terminal fields are coloured by\n"
-     "kind and those bytes are on red.\n",
+     "With -f hex, an annotated hex view: for each field one line with its offset\n"
+     "in hex, its bytes (16 a line) and the same bytes as text between bars, as\n"
+     "hexdump -C shows them, its name and its value; lines holding bytes a check\n"
+     "finding covers start with '!'. On a terminal fields are coloured by kind and\n"
+     "those bytes are on red.\n",
      "--offset and --count apply to each FILE.\n", kText | kJson | kJsonLines | kHexView},
     {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
      "[FILE|-]...", false, false,
