@@ -96,7 +96,11 @@ Value integer(Choices& in, size_t width, bool isSigned,
             static const char* const kBad[] = {"\"0x\"",   "\"0x-1\"", "\"0x 1\"", "\"0x1 \"",
                                                "\" 0x1\"", "\"0xg\"",  "\"x1\"",   "\"1\"",
                                                "\"0xx1\"", "\"\""};
-            return {kBad[in.pick(10)], std::nullopt};
+            const char* bad = kBad[in.pick(10)];
+            // A signed field takes its value as decimal text too, as decode
+            // writes one beyond 2^53.
+            if (isSigned && std::strcmp(bad, "\"1\"") == 0) return {bad, 1};
+            return {bad, std::nullopt};
         }
         case 5: {  // not an integer
             static const char* const kOther[] = {"1.5", "1e2", "true", "null",
