@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         // No record at all (empty input, "[]") is zero records.
-        fuzz::require(encoded.out.size() % type.table->size == 0,
-                      "encode wrote part of a record", text);
+        fuzz::require(encoded.out.size() % type.table->size == 0, "encode wrote part of a record",
+                      text);
         if (!encoded.out.empty()) fuzz::expectRecordsSurvive(type, encoded.out);
     }
     return 0;

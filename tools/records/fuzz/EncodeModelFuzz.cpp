@@ -10,9 +10,9 @@
 // (not the tool's tables or code) the bytes each record must encode to, or
 // that it must be refused; encode must then give exactly the records before
 // the first refused one, and fail there with one line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -419,7 +419,8 @@ Record portRecord(Choices& in) {
                 // about as many, or a few; none fit after a name of the
                 // whole width, which leaves no room for its zero.
                 const size_t room = *nameLength < width ? width - *nameLength - 1 : 0;
-                const size_t n = c.pick(2) ? c.pick(8) : room + c.pick(3) - std::min<size_t>(room, 1);
+                const size_t n =
+                    c.pick(2) ? c.pick(8) : room + c.pick(3) - std::min<size_t>(room, 1);
                 std::string digits;
                 Bytes after;
                 for (size_t i = 0; i < n; ++i) {

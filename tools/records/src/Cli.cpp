@@ -98,15 +98,15 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
         return false;
     }
     if (o->files.size() < o->command->minFiles || o->files.size() > o->command->maxFiles) {
-        *error = prefix + fileCountError(o->command->minFiles, o->command->maxFiles,
-                                         o->files.size());
+        *error =
+            prefix + fileCountError(o->command->minFiles, o->command->maxFiles, o->files.size());
         return false;
     }
     // Standard input is read once: one of diff's two files, one of the others'.
     if (std::count(o->files.begin(), o->files.end(), "-") > 1) {
-        *error = prefix + (o->command->bit == kDiff
-                               ? "standard input can be only one of the two files"
-                               : "standard input (-) can be only one of its FILEs");
+        *error =
+            prefix + (o->command->bit == kDiff ? "standard input can be only one of the two files"
+                                               : "standard input (-) can be only one of its FILEs");
         return false;
     }
     if (o->format == Format::Hex && o->interface) {
@@ -185,10 +185,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // the output where it is, with the error.
     // Colour only on a terminal, and only when the environment allows it.
     const char* noColor = std::getenv("NO_COLOR");
-    options.colored = options.color == Color::Always ||
-                      (options.color == Color::Auto && outIsTerminal &&
-                       (!options.output || *options.output == "-") &&
-                       (noColor == nullptr || *noColor == '\0'));
+    options.colored =
+        options.color == Color::Always ||
+        (options.color == Color::Auto && outIsTerminal &&
+         (!options.output || *options.output == "-") && (noColor == nullptr || *noColor == '\0'));
     if (!options.output || *options.output == "-") {
         // Raw bytes on a terminal show nothing useful and can upset it.
         if (options.command->binaryOutput && outIsTerminal)

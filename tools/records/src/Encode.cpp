@@ -355,9 +355,10 @@ class Encoder {
             const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
             if (json.is_number_float() && text.size() > sign &&
                 text.find_first_not_of("0123456789", sign) == std::string::npos) {
-                const int64_t min = field.isSigned ? (bits == 64 ? std::numeric_limits<int64_t>::min()
-                                                                 : -(int64_t{1} << (bits - 1)))
-                                                   : 0;
+                const int64_t min = field.isSigned
+                                        ? (bits == 64 ? std::numeric_limits<int64_t>::min()
+                                                      : -(int64_t{1} << (bits - 1)))
+                                        : 0;
                 const uint64_t max = field.isSigned ? mask >> 1 : mask;
                 return fail(at(), text + " is out of range (" +
                                       (sign != 0 ? "at least " + std::to_string(min)

@@ -105,8 +105,7 @@ DumpLine xxdLine(std::string_view s) {
         i += 1 + d;
     }
     const std::string_view rest = s.substr(i);
-    if (!rest.empty() && rest[0] != ' ' && !isBlank(rest[0]))
-        return bad(1, notAHexDigit(rest[0]));
+    if (!rest.empty() && rest[0] != ' ' && !isBlank(rest[0])) return bad(1, notAHexDigit(rest[0]));
     const size_t size = line.bytes.size();
     if (rest.size() < size + 2 || trim(rest.substr(0, rest.size() - size)).size() != 0)
         return bad(2, rest.find_first_not_of(" \t") == std::string_view::npos
@@ -136,8 +135,9 @@ DumpLine canonicalLine(std::string_view s) {
         if (s[i] == '|') break;
         const size_t d = digitRun(s, i);
         if (d == 0) return bad(1, notAHexDigit(s[i]));
-        if (d != 2) return bad(1, d == 1 ? "a lone hex digit" : "a group of " + std::to_string(d) +
-                                                                    " hex digits, not one byte");
+        if (d != 2)
+            return bad(1, d == 1 ? "a lone hex digit"
+                                 : "a group of " + std::to_string(d) + " hex digits, not one byte");
         appendPairs(s.substr(i, 2), &line.bytes);
         i += 2;
     }
@@ -176,7 +176,8 @@ DumpLine odLine(std::string_view s) {
         if (d != 2)
             return bad(1, "a group of " + std::to_string(d) +
                               " hex digits: words in an unknown byte order (od -tx2, hexdump "
-                              "without -C); " + kHexForms);
+                              "without -C); " +
+                              kHexForms);
         appendPairs(s.substr(i, 2), &line.bytes);
         line.status = Status::Bytes;
         i += 2;
@@ -186,9 +187,12 @@ DumpLine odLine(std::string_view s) {
 
 DumpLine dumpLine(HexLines::Form form, std::string_view s) {
     switch (form) {
-        case HexLines::Form::Xxd: return xxdLine(s);
-        case HexLines::Form::Canonical: return canonicalLine(s);
-        default: return odLine(s);
+        case HexLines::Form::Xxd:
+            return xxdLine(s);
+        case HexLines::Form::Canonical:
+            return canonicalLine(s);
+        default:
+            return odLine(s);
     }
 }
 
@@ -215,8 +219,7 @@ bool runIntoWord(HexLines::Form form, std::string_view s) {
         const Status status = dumpLine(form, s.substr(at)).status;
         // An address alone as dumpers write it (six digits or more), not a
         // version's or a time's last number.
-        if (status == Status::Bytes || (status == Status::End && digitRun(s, at) >= 6))
-            return true;
+        if (status == Status::Bytes || (status == Status::End && digitRun(s, at) >= 6)) return true;
     }
     return false;
 }
@@ -431,8 +434,8 @@ int HexLines::firstLine(std::string_view line, size_t number, std::string* error
         const std::string_view text = trim(line.substr(log, at - log));
         const size_t word = text.find_last_of(" \t");
         const std::string_view last = word == std::string_view::npos ? text : text.substr(word + 1);
-        if (at != log && !(isBlank(line[at - 1]) && !text.empty() && text.back() == ':' &&
-                           !offsetShaped(last)))
+        if (at != log &&
+            !(isBlank(line[at - 1]) && !text.empty() && text.back() == ':' && !offsetShaped(last)))
             continue;
         const std::string_view rest = line.substr(at);
         if (at == 0) continue;
@@ -462,8 +465,8 @@ int HexLines::firstLine(std::string_view line, size_t number, std::string* error
     }
     if (offsetShaped(rest) || runIntoWord(Form::Xxd, line) || runIntoWord(Form::Canonical, line) ||
         runIntoWord(Form::Od, line)) {
-        *error = lineError(number,
-                           std::string("not a hex dump this reads exactly; it ") + kHexForms);
+        *error =
+            lineError(number, std::string("not a hex dump this reads exactly; it ") + kHexForms);
         return -1;
     }
     return 0;
@@ -506,9 +509,15 @@ bool HexLines::line(std::string_view text, size_t number, uint64_t* repeat, std:
     }
     bool done = false;
     switch (mForm) {
-        case Form::Plain: done = plainLine(text, number, error); break;
-        case Form::CArray: done = cArray(text, number, error); break;
-        default: done = addressed(text, number, repeat, error); break;
+        case Form::Plain:
+            done = plainLine(text, number, error);
+            break;
+        case Form::CArray:
+            done = cArray(text, number, error);
+            break;
+        default:
+            done = addressed(text, number, repeat, error);
+            break;
     }
     if (!done) {
         // Nothing of a line that is refused is read.
@@ -596,8 +605,8 @@ bool HexLines::cArray(std::string_view line, size_t number, std::string* error) 
         if (numberOk) {
             const std::string_view digits = t.substr(eq + 3, t.size() - eq - 4);
             numberOk = !digits.empty() && digits.size() <= 19 &&
-                        std::all_of(digits.begin(), digits.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+                       std::all_of(digits.begin(), digits.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
             for (const char c : digits) length = length * 10 + static_cast<uint64_t>(c - '0');
         }
         if (!numberOk || t.find("_len") == std::string_view::npos) {
@@ -690,17 +699,16 @@ bool HexLines::addressed(std::string_view line, size_t number, uint64_t* repeat,
     const uint64_t address = found.address;
     if (mRepeat) {
         if (address < mNext || (address - mNext) % mPattern.size() != 0) {
-            *error = lineError(number,
-                               "offset " + hexNumber(address) + " does not follow on from '*'");
+            *error =
+                lineError(number, "offset " + hexNumber(address) + " does not follow on from '*'");
             return false;
         }
         *repeat = address - mNext;
         mRepeat = false;
     } else if (address != mNext) {
-        *error = lineError(number,
-                           "offset " + hexNumber(address) + " where " + hexNumber(mNext) +
-                               " follows on" +
-                               (mForm == Form::Od ? " (od writes hex addresses with -Ax)" : ""));
+        *error = lineError(
+            number, "offset " + hexNumber(address) + " where " + hexNumber(mNext) + " follows on" +
+                        (mForm == Form::Od ? " (od writes hex addresses with -Ax)" : ""));
         return false;
     }
     mNext = address;
@@ -739,8 +747,8 @@ bool HexLines::end(std::string* error) const {
     return true;
 }
 
-bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error,
-              size_t maxBytes, std::string* note) {
+bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error, size_t maxBytes,
+              std::string* note) {
     out->clear();
     HexLines lines;
     size_t number = 0;
@@ -753,7 +761,8 @@ bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* err
             *error = "bad hex: more than " + std::to_string(maxBytes) + " bytes";
             return false;
         }
-        for (uint64_t i = 0; i < repeat; ++i) out->push_back(lines.pattern()[i % lines.pattern().size()]);
+        for (uint64_t i = 0; i < repeat; ++i)
+            out->push_back(lines.pattern()[i % lines.pattern().size()]);
         out->insert(out->end(), lines.bytes().begin(), lines.bytes().end());
         start = stop + 1;
     }

@@ -55,7 +55,7 @@ size_t logPrefix(std::string_view line);
 // to it). A line whose address is the first one again starts the next
 // dump, whose bytes follow the last dump's.
 class HexLines {
-public:
+  public:
     // Reads line `number` (1-based), without its newline. Sets `*repeat` to
     // the count of bytes to take from `pattern()` over and over, before the
     // line's own `bytes()`. On bad input returns false with `*error` naming
@@ -73,7 +73,7 @@ public:
 
     enum class Form { Unknown, Plain, Xxd, Canonical, Od, CArray };
 
-private:
+  private:
     // 1 when `line` tells the form, 0 when it is passed over, -1 on an error.
     int firstLine(std::string_view line, size_t number, std::string* error);
     void startAddressed(Form form, std::string_view line, uint64_t address, size_t at);
@@ -93,10 +93,10 @@ private:
     uint64_t mTotal = 0;            // bytes read
     uint64_t mFirst = 0;            // the first dump's first address
     size_t mDumps = 0, mSkipped = 0, mFirstSkipped = 0;
-    bool mLogged = false;           // the prefix starts with a known log's
-    std::string mPrefixText;        // and goes on with this text
+    bool mLogged = false;     // the prefix starts with a known log's
+    std::string mPrefixText;  // and goes on with this text
     bool mRepeat = false, mEnded = false, mDeclared = false, mClosed = false;
-    bool mPlainEnded = false;       // plain hex, then a line passed over
+    bool mPlainEnded = false;  // plain hex, then a line passed over
 };
 
 // The whole of `text` through HexLines. Output beyond `maxBytes` (reached

@@ -307,8 +307,9 @@ bool OutputFile::open(const std::string& path, const std::vector<std::pair<dev_t
                 mode = 0666 & ~mask;
             }
             struct stat made {};
-            const bool owned = !exists || (::fstat(mFd, &made) == 0 && made.st_uid == st.st_uid &&
-                                           made.st_gid == st.st_gid) ||
+            const bool owned = !exists ||
+                               (::fstat(mFd, &made) == 0 && made.st_uid == st.st_uid &&
+                                made.st_gid == st.st_gid) ||
                                ::fchown(mFd, st.st_uid, st.st_gid) == 0;
             if (owned && ::fchmod(mFd, mode) == 0) return true;
             if (!exists) {

@@ -319,9 +319,11 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "uuid"},
          "{\"time_low\": 1E+2}",
          "standard input: record 0, time_low: 1E+2 is not an integer"},
-        {{"encode", "--type", "port"}, "{\"id\": 1e400}",
+        {{"encode", "--type", "port"},
+         "{\"id\": 1e400}",
          "standard input: bad JSON: line 1, column 12: number overflow parsing '1e400'"},
-        {{"encode", "--type", "port"}, "{}\n{\"id\":\n  -1e400}",
+        {{"encode", "--type", "port"},
+         "{}\n{\"id\":\n  -1e400}",
          "standard input: bad JSON: line 3, column 8: number overflow parsing '-1e400'",
          kOnePort},
         {{"encode", "--type", "gain"},
@@ -391,7 +393,9 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "gain"},
          "{\"mode\": 16e75600}",
          "standard input: bad JSON: line 1, column 17: number overflow parsing '16e75600'"},
-        {{"encode", "--type", "gain"}, "[{}, 3]", "standard input: record 1: is not an object",
+        {{"encode", "--type", "gain"},
+         "[{}, 3]",
+         "standard input: record 1: is not an object",
          kOneGain},
         {{"encode", "--type", "gain"},
          "{\"gain\": 1}",
@@ -587,7 +591,8 @@ TEST(CommandLine, EncodeSkipsAUtf8ByteOrderMark) {
         EXPECT_TRUE(marked.out == plain.out) << json;
     }
     // The mark alone, as nothing at all, or a comment alone: zero records.
-    for (const std::string& json : {bom, std::string(), std::string(" // none\n"), std::string("[]")}) {
+    for (const std::string& json :
+         {bom, std::string(), std::string(" // none\n"), std::string("[]")}) {
         const Result none = runTool({"encode", "-t", "port"}, json);
         EXPECT_EQ(none.status, 0) << none.err;
         EXPECT_EQ(none.out, "") << json;

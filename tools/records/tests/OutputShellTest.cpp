@@ -156,7 +156,8 @@ class OutputAsShell : public ::testing::Test {
                             : "out=$1; shift; \"$@\" -o " + scene.file + " >> \"$out\"";
         } else {
             args.push_back(file);
-            script = oracle ? "out=$1; shift; \"$@\" > \"$out\"" : "out=$1; shift; \"$@\" -o \"$out\"";
+            script =
+                oracle ? "out=$1; shift; \"$@\" > \"$out\"" : "out=$1; shift; \"$@\" -o \"$out\"";
         }
         args.insert(args.end(), line.words.begin(), line.words.end());
         Left left{};
@@ -181,8 +182,8 @@ class OutputAsShell : public ::testing::Test {
     void expectAsShell(const Scene& scene) {
         SCOPED_TRACE(scene.what);
         const Left shell = run(scene, true), tool = run(scene, false);
-        EXPECT_EQ(tool.failed, shell.failed) << tool.describe() << " where > leaves "
-                                             << shell.describe();
+        EXPECT_EQ(tool.failed, shell.failed)
+            << tool.describe() << " where > leaves " << shell.describe();
         if (tool.failed) {
             EXPECT_EQ(tool.status, 2);
         }
@@ -251,8 +252,8 @@ TEST_F(OutputAsShell, EachSceneAsTheShellLeavesIt) {
          [](const std::string& d) { older(d + "/app.log", 0644); }, "/proc/self/fd/1", "app.log"},
         {"/dev/full, a device with no room", false, self, Redirect::Create,
          [](const std::string&) {}, "../../../../../../../../dev/full"},
-        {"a folder that does not exist", false, self, Redirect::Create,
-         [](const std::string&) {}, "missing/out"},
+        {"a folder that does not exist", false, self, Redirect::Create, [](const std::string&) {},
+         "missing/out"},
         // Other users.
         {"an unwritable folder", true, nobody, Redirect::Create,
          [](const std::string& d) {
@@ -262,8 +263,7 @@ TEST_F(OutputAsShell, EachSceneAsTheShellLeavesIt) {
          },
          "ro/out"},
         {"an unwritable folder, a new file", true, nobody, Redirect::Create,
-         [](const std::string& d) { ASSERT_EQ(::mkdir((d + "/ro").c_str(), 0555), 0); },
-         "ro/out"},
+         [](const std::string& d) { ASSERT_EQ(::mkdir((d + "/ro").c_str(), 0555), 0); }, "ro/out"},
         {"a sticky folder, another user's file", true, nobody, Redirect::Create,
          [](const std::string& d) {
              ASSERT_EQ(::mkdir((d + "/sticky").c_str(), 0777), 0);
@@ -307,8 +307,7 @@ TEST_F(OutputAsShell, AFullDiskLeavesTheFileAsItWas) {
             GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
         mMounts.push_back(dir);
     }
-    Scene scene{"a full disk", true, User{}, Redirect::Create,
-                [](const std::string& d) {
+    Scene scene{"a full disk", true, User{}, Redirect::Create, [](const std::string& d) {
                     // The input outside the small disk's room: a link to it.
                     older(d + "/out", 0644);
                 }};

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -32,11 +32,11 @@ namespace {
 // It ends after 1 MiB read, so that a reader that reads what it should
 // seek fails at once instead of running for hours.
 class Endless : public std::streambuf {
-public:
+  public:
     Endless(uint64_t size, char fill) : mSize(size), mFill(fill) {}
     uint64_t read() const { return mRead; }
 
-protected:
+  protected:
     int_type underflow() override {
         if (mAt >= mSize || mRead >= (uint64_t{1} << 20)) return traits_type::eof();
         mByte = mFill;
@@ -46,7 +46,9 @@ protected:
         return traits_type::to_int_type(mByte);
     }
     pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode) override {
-        const uint64_t base = dir == std::ios::beg ? 0 : dir == std::ios::end ? mSize : mAt - (gptr() < egptr());
+        const uint64_t base = dir == std::ios::beg   ? 0
+                              : dir == std::ios::end ? mSize
+                                                     : mAt - (gptr() < egptr());
         const uint64_t at = base + static_cast<uint64_t>(off);
         if (!mSeekable || at > mSize) return pos_type(off_type(-1));
         setg(nullptr, nullptr, nullptr);
@@ -57,10 +59,10 @@ protected:
         return seekoff(off_type(pos), std::ios::beg, mode);
     }
 
-public:
+  public:
     bool mSeekable = true;
 
-private:
+  private:
     uint64_t mSize, mAt = 0, mRead = 0;
     char mFill;
     char mByte = 0;
@@ -178,13 +180,21 @@ TEST(Stream, AFileAndAPipeOfTheSameBytesReadAlike) {
         size_t whole;       // bytes of the records decoded
         std::string error;  // after the name, empty for status 0
     } cases[] = {
-        {{"decode", "-t", "gain-config"}, sample, 27 * 144,
+        {{"decode", "-t", "gain-config"},
+         sample,
+         27 * 144,
          "3912 bytes are not a whole number of 144-byte audio_gain_config records"},
-        {{"decode", "-t", "uuid", "-f", "jsonl"}, std::string(17, 'u'), 16,
+        {{"decode", "-t", "uuid", "-f", "jsonl"},
+         std::string(17, 'u'),
+         16,
          "17 bytes are not a whole number of 16-byte audio_uuid_s records"},
-        {{"check", "-t", "uuid", "--offset", "2"}, std::string(16, 'u') + std::string(16, 'v'), 16,
+        {{"check", "-t", "uuid", "--offset", "2"},
+         std::string(16, 'u') + std::string(16, 'v'),
+         16,
          "30 bytes from offset 2 are not a whole number of 16-byte audio_uuid_s records"},
-        {{"decode", "-t", "uuid", "--count", "2"}, std::string(16, 'u'), 16,
+        {{"decode", "-t", "uuid", "--count", "2"},
+         std::string(16, 'u'),
+         16,
          "16 bytes from offset 0 hold fewer than 2 16-byte audio_uuid_s records"},
         {{"decode", "-t", "uuid"}, "", 0, ""},
         {{"check", "-t", "uuid"}, "", 0, ""},
@@ -193,8 +203,8 @@ TEST(Stream, AFileAndAPipeOfTheSameBytesReadAlike) {
         {{"decode", "-t", "uuid", "--hex"}, "", 0, ""},
     };
     for (const auto& c : cases) {
-        const std::string what = c.args[0] + " " + c.args[2] + " of " +
-                                 std::to_string(c.bytes.size()) + " bytes";
+        const std::string what =
+            c.args[0] + " " + c.args[2] + " of " + std::to_string(c.bytes.size()) + " bytes";
         writeFile(path, c.bytes);
         std::vector<std::string> onFile = c.args;
         onFile.push_back(path);
@@ -205,9 +215,13 @@ TEST(Stream, AFileAndAPipeOfTheSameBytesReadAlike) {
         const Result wanted = runTool(whole, c.bytes.substr(from, c.whole));
         EXPECT_EQ(wanted.status, 0) << what << ": " << wanted.err;
         EXPECT_EQ(pipe.status, c.error.empty() ? 0 : 2) << what;
-        EXPECT_EQ(pipe.err, c.error.empty() ? "" : "tavrel-audio-records: standard input: " + c.error + "\n") << what;
+        EXPECT_EQ(pipe.err,
+                  c.error.empty() ? "" : "tavrel-audio-records: standard input: " + c.error + "\n")
+            << what;
         EXPECT_EQ(file.status, pipe.status) << what;
-        EXPECT_EQ(file.err, c.error.empty() ? "" : "tavrel-audio-records: '" + path + "': " + c.error + "\n") << what;
+        EXPECT_EQ(file.err,
+                  c.error.empty() ? "" : "tavrel-audio-records: '" + path + "': " + c.error + "\n")
+            << what;
         EXPECT_TRUE(pipe.out == wanted.out) << what;
         // The file's headers name the file where standard input's say "input".
         std::string named = file.out;
@@ -261,22 +275,22 @@ TEST(Stream, ADeviceLogWithTwoDumpsDecodesBoth) {
     const std::string log = "--------- beginning of main\n" + other + "opening ports\n" + first +
                             dump + "ports dumped\n" + other + "closing\n" +
                             xxd(sample.substr(2 * port), dump) + "--------- beginning of crash\n";
-    const std::vector<std::string> forms[] = {{"decode", "-t", "port", "-f", "jsonl"},
-                                              {"decode", "-t", "port"},
-                                              {"check", "-t", "port"}};
+    const std::vector<std::string> forms[] = {
+        {"decode", "-t", "port", "-f", "jsonl"}, {"decode", "-t", "port"}, {"check", "-t", "port"}};
     for (const auto& args : forms) {
         std::vector<std::string> hex = args;
         hex.push_back("--hex");
         const Result r = runTool(hex, log), wanted = runTool(args, sample);
         EXPECT_EQ(r.status, wanted.status) << args[0] << ": " << r.err;
         EXPECT_TRUE(r.out == wanted.out) << args[0] << " " << args.size();
-        EXPECT_EQ(r.err, "tavrel-audio-records: standard input: passed over 6 lines that are no "
-                         "dump line, the first line 1; read 2 dumps, each from offset 0x0\n");
+        EXPECT_EQ(r.err,
+                  "tavrel-audio-records: standard input: passed over 6 lines that are no "
+                  "dump line, the first line 1; read 2 dumps, each from offset 0x0\n");
     }
     // A gap in the addresses across a passed-over line is refused.
     std::string gap = log;
-    gap.erase(gap.find(dump + "00000020:"), gap.find('\n', gap.find(dump + "00000020:")) -
-                                                 gap.find(dump + "00000020:") + 1);
+    gap.erase(gap.find(dump + "00000020:"),
+              gap.find('\n', gap.find(dump + "00000020:")) - gap.find(dump + "00000020:") + 1);
     const Result r = runTool({"decode", "-t", "port", "--hex"}, gap);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("offset 0x30 where 0x20 follows on"), std::string::npos) << r.err;
@@ -343,15 +357,16 @@ TEST(Stream, JsonLinesHoldTheArraysRecordsOneALine) {
 TEST(Stream, AFaultLaterInTheInputEndsTheOutputThere) {
     // One whole record, then a line of hex that cannot be read: the record
     // is out, the error follows, status 2.
-    const Result r = runTool({"decode", "--type", "uuid", "--hex"},
-                             "000102030405060708090a0b0c0d0e0f\n0z\n");
+    const Result r =
+        runTool({"decode", "--type", "uuid", "--hex"}, "000102030405060708090a0b0c0d0e0f\n0z\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out.rfind("audio_uuid_s 0 ", 0), 0u) << r.out;
-    EXPECT_EQ(r.err, "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
+    EXPECT_EQ(r.err,
+              "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
     // The digits of a refused line before its fault are not read: fifteen
     // bytes and no record.
-    const Result cut = runTool({"decode", "--type", "uuid", "--hex"},
-                               "000102030405060708090a0b0c0d0e\n0f zz\n");
+    const Result cut =
+        runTool({"decode", "--type", "uuid", "--hex"}, "000102030405060708090a0b0c0d0e\n0f zz\n");
     EXPECT_EQ(cut.status, 2);
     EXPECT_EQ(cut.out, "");
     EXPECT_EQ(cut.err,
@@ -360,17 +375,17 @@ TEST(Stream, AFaultLaterInTheInputEndsTheOutputThere) {
 
 // An output that takes `room` bytes, then fails every write.
 class Full : public std::streambuf {
-public:
+  public:
     explicit Full(size_t room) : mRoom(room) {}
 
-protected:
+  protected:
     int_type overflow(int_type c) override {
         if (mRoom == 0) return traits_type::eof();
         --mRoom;
         return traits_type::not_eof(c);
     }
 
-private:
+  private:
     size_t mRoom;
 };
 
