@@ -10,7 +10,9 @@
 //    as a model of the lines (not the reader's code) works them out, or be
 //    refused; where the model finds the lines inconsistent (a gap in the
 //    addresses, a column that does not show the bytes, a prefix run into
-//    the address) it must be refused.
+//    the address) it must be refused. Changes include a log's messages
+//    between the lines (passed over) and an address with a damaged digit
+//    (that line passed over or the dump refused, never read as a repeat).
 // And --offset on a regular file (raw and as a dump) passes over exactly
 // its bytes, or is refused with the file's size.
 #include <sys/mman.h>
@@ -61,11 +63,19 @@ bool odForm(Form f) {
 }
 
 struct Line {
-    enum Kind { Data, Star, End } kind = Data;
+    // A Message is a line of the log that is no dump line.
+    enum Kind { Data, Star, End, Message } kind = Data;
     uint64_t address = 0;
     Bytes bytes;
     std::optional<Bytes> column;  // the bytes the column shows, where not `bytes`
+    int damaged = -1;             // a digit of the address written as 'g'
+    std::string text;             // a Message's
 };
+
+// Lines a log holds between dump lines: none is a dump line, one merely
+// ends in " *" as a repeat does.
+const char* const kMessages[] = {"--------- beginning of main", "ports opened", "see *", "$ ",
+                                 "_ 12: 3z"};
 
 struct Style {
     Form form;
@@ -112,7 +122,7 @@ std::vector<Line> linesOf(const Style& style, const Bytes& bytes, uint64_t addre
                 same && !last &&
                 std::all_of(line.bytes.begin(), line.bytes.end(), [](uint8_t b) { return b == 0; });
         if (same) {
-            if (!squeezed) lines.push_back({Line::Star, 0, {}, {}});
+            if (!squeezed) lines.push_back({Line::Star, 0, {}, {}, -1, {}});
             squeezed = true;
             continue;
         }
@@ -120,7 +130,7 @@ std::vector<Line> linesOf(const Style& style, const Bytes& bytes, uint64_t addre
         lines.push_back(std::move(line));
     }
     if (style.form == Form::Canonical || odForm(style.form))
-        lines.push_back({Line::End, address + bytes.size(), {}, {}});
+        lines.push_back({Line::End, address + bytes.size(), {}, {}, -1, {}});
     return lines;
 }
 
@@ -150,6 +160,8 @@ std::string render(const Style& style, const std::vector<Line>& lines, bool join
         for (const uint8_t b : shown) column += columnChar(b);
         if (line.kind == Line::Star) {
             text = "*";
+        } else if (line.kind == Line::Message) {
+            text = line.text;
         } else if (line.kind == Line::End) {
             text = f == Form::Canonical ? hex(line.address, 8) : hex(line.address, 6);
         } else {
@@ -208,6 +220,11 @@ std::string render(const Style& style, const std::vector<Line>& lines, bool join
                     break;
             }
         }
+        if (line.damaged >= 0) {
+            // The address's digit, after whatever the form puts before it.
+            const size_t digit = text.find_first_not_of(' ') + static_cast<size_t>(line.damaged);
+            if (digit < text.size()) text[digit] = 'g';
+        }
         if (style.prefix >= 0 && addressed(f)) {
             std::string prefix = prefixOf(style.prefix, n);
             // The prefix run into the line, with no blank between.
@@ -222,12 +239,19 @@ std::string render(const Style& style, const std::vector<Line>& lines, bool join
 }
 
 // The bytes `lines` describe, worked out from the model alone; nothing
-// where they are inconsistent.
+// where they are inconsistent. A message is passed over: in a dump with
+// addresses anywhere, without them only before or after the dump's lines.
+// A line whose address is the first one again starts the next dump.
 std::optional<Bytes> described(const Style& style, const std::vector<Line>& lines) {
     Bytes out;
     if (!addressed(style.form)) {
+        bool after = false;
         for (const Line& line : lines) {
-            if (line.kind != Line::Data) return std::nullopt;
+            if (line.kind == Line::Message) {
+                after = !out.empty();
+                continue;
+            }
+            if (line.kind != Line::Data || after) return std::nullopt;
             out.insert(out.end(), line.bytes.begin(), line.bytes.end());
         }
         if (out.empty()) return std::nullopt;
@@ -235,8 +259,14 @@ std::optional<Bytes> described(const Style& style, const std::vector<Line>& line
     }
     const Bytes* pattern = nullptr;
     bool star = false, ended = false, started = false;
-    uint64_t next = 0;
+    uint64_t next = 0, first = 0;
     for (const Line& line : lines) {
+        if (line.kind == Line::Message) continue;
+        if (line.kind == Line::Data && started && !star && line.address == first &&
+            (line.address != next || ended)) {
+            ended = false;
+            next = first;
+        }
         if (ended) return std::nullopt;
         if (line.kind == Line::Star) {
             if (pattern == nullptr || star) return std::nullopt;
@@ -245,7 +275,7 @@ std::optional<Bytes> described(const Style& style, const std::vector<Line>& line
         }
         if (line.kind == Line::End && !started) return std::nullopt;
         if (!started) {
-            next = line.address;
+            next = first = line.address;
             started = true;
         }
         if (star) {
@@ -330,7 +360,8 @@ void checkOffset(const Bytes& bytes, const std::string& text, uint64_t offset) {
                                               " bytes)",
                           "--offset past the end not refused with the file's size", error);
         } else if (offset == bytes.size()) {
-            fuzz::require(error == name + ": holds no byte record", "--offset at the end", error);
+            fuzz::require(ok && error.empty() && got.empty(), "--offset at the end: no record",
+                          error);
         } else {
             fuzz::require(
                 error.empty() &&
@@ -394,9 +425,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "a dump as the dumper writes it reads back as other bytes",
                   text.substr(0, 400) + "\n" + showBytes(back));
     if ((change & 0xF0) == 0x10) checkOffset(bytes, text, at % (bytes.size() + 40));
-    if (bytes.size() <= 4096) {
+    if (bytes.size() <= 4096 && (at >> 12) % 4 == 0) {
         // decode --hex as the raw bytes decode, or, short of whole records,
-        // those before the fault and one line of error.
+        // those before the fault and one line of error: for one input in
+        // four, as the whole command line costs more than the rest.
         const RecordType& type = kRecordTypes[data[4] % std::size(kRecordTypes)];
         const std::string raw(bytes.begin(), bytes.end());
         const fuzz::Run hexed =
@@ -415,11 +447,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = at % lines.size();
     Line& line = lines[n];
     bool joined = false;
-    switch (change % 8) {
+    switch (change % 10) {
         case 0:  // a byte's digits, the column left as it was
         case 1:  // a byte's digits and its column
             if (line.kind != Line::Data) return 0;
-            if (change % 8 == 0) line.column = line.bytes;
+            if (change % 10 == 0) line.column = line.bytes;
             line.bytes[at % line.bytes.size()] ^= static_cast<uint8_t>(1 + (change >> 3));
             break;
         case 2:
@@ -433,22 +465,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(n),
-                         Line{Line::Star, 0, {}, {}});
+                         Line{Line::Star, 0, {}, {}, -1, {}});
             break;
         case 6:  // a byte fewer at a line's end
             if (line.kind != Line::Data || line.bytes.size() < 2) return 0;
             line.bytes.pop_back();
             break;
-        default:
+        case 7:
             if (style.prefix < 0 || !addressed(style.form)) return 0;
             joined = true;
             break;
+        case 8:  // a digit of a line's address damaged: the line is no dump line
+            if (line.kind != Line::Data || !addressed(style.form)) return 0;
+            line.damaged = (change >> 4) % 6;
+            break;
+        default: {  // a message of the log between two lines
+            Line message;
+            message.kind = Line::Message;
+            message.text = kMessages[(change >> 4) % std::size(kMessages)];
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(n), message);
+            break;
+        }
     }
-    // The first line tells the form: without a line of bytes first, the
-    // dump is of another form (an od address alone reads as plain hex).
-    if (lines.empty() || lines[0].kind != Line::Data) return 0;
+    // The first dump line tells the form: without a line of bytes first,
+    // the dump is of another form (an od address alone reads as plain hex).
+    const auto firstLine = std::find_if(lines.begin(), lines.end(),
+                                        [](const Line& l) { return l.kind != Line::Message; });
+    if (firstLine == lines.end() || firstLine->kind != Line::Data || firstLine->damaged >= 0)
+        return 0;
     const std::string changed = render(style, lines, joined, n);
-    const std::optional<Bytes> wanted = joined ? std::nullopt : described(style, lines);
+    // A damaged line is passed over or refused: the lines without it.
+    std::vector<Line> read;
+    for (const Line& l : lines)
+        if (l.damaged < 0) read.push_back(l);
+    const std::optional<Bytes> wanted = joined ? std::nullopt : described(style, read);
     const std::optional<Bytes> got = readBack(changed, chunk);
     if (got) {
         fuzz::require(wanted && *got == *wanted,

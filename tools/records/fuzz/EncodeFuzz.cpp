@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // encode from arbitrary JSON (any text), as every record type: either one
-// line of error after the whole records before the fault, or records that
-// decode, check and encode back unchanged.
+// line of error after the whole records before the fault, or records (none
+// for JSON that holds none) that decode, check and encode back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!encoded.out.empty()) fuzz::expectRecordsSurvive(type, encoded.out);
             continue;
         }
-        fuzz::require(!encoded.out.empty() && encoded.out.size() % type.table->size == 0,
-                      "encode wrote no whole records", text);
-        fuzz::expectRecordsSurvive(type, encoded.out);
+        // No record at all (empty input, "[]") is zero records.
+        fuzz::require(encoded.out.size() % type.table->size == 0, "encode wrote part of a record",
+                      text);
+        if (!encoded.out.empty()) fuzz::expectRecordsSurvive(type, encoded.out);
     }
     return 0;
 }

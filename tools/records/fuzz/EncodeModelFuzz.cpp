@@ -5,10 +5,12 @@
 // just outside it: integers at and past their width's edges, "0x"/"0X"
 // strings, roles and types by name, a UUID's text with a character more or
 // less, names as UTF-8 strings and as {"bytes": …} with escapes, DEL and
-// control characters. The model works out from the legacy structs alone
+// control characters, and a name's name_after bytes up to the room its zero
+// leaves and past it. The model works out from the legacy structs alone
 // (not the tool's tables or code) the bytes each record must encode to, or
 // that it must be refused; encode must then give exactly the records before
 // the first refused one, and fail there with one line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -94,7 +96,11 @@ Value integer(Choices& in, size_t width, bool isSigned,
             static const char* const kBad[] = {"\"0x\"",   "\"0x-1\"", "\"0x 1\"", "\"0x1 \"",
                                                "\" 0x1\"", "\"0xg\"",  "\"x1\"",   "\"1\"",
                                                "\"0xx1\"", "\"\""};
-            return {kBad[in.pick(10)], std::nullopt};
+            const char* bad = kBad[in.pick(10)];
+            // A signed field takes its value as decimal text too, as decode
+            // writes one beyond 2^53.
+            if (isSigned && std::strcmp(bad, "\"1\"") == 0) return {bad, 1};
+            return {bad, std::nullopt};
         }
         case 5: {  // not an integer
             static const char* const kOther[] = {"1.5", "1e2", "true", "null",
@@ -391,17 +397,43 @@ Record portRecord(Choices& in) {
     Record r;
     Bytes bytes(sizeof(audio_port), 0);
     bool ok = true;
+    size_t nameLength = 0;  // the name's bytes, for the room after its zero
     struct F {
         const char* name;
         Bytes* bytes;
+        size_t* nameLength;
         bool write(Choices& c, std::string* json) const {
+            constexpr size_t width = sizeof(audio_port::name);
             if (std::strcmp(name, "name") == 0) {
-                const Text t = ::name(c, sizeof(audio_port::name));
+                const Text t = ::name(c, width);
                 *json += t.json;
-                if (t.bytes)
+                if (t.bytes) {
                     std::memcpy(bytes->data() + offsetof(audio_port, name), t.bytes->data(),
                                 t.bytes->size());
+                    *nameLength = t.bytes->size();
+                }
                 return t.bytes.has_value();
+            }
+            if (std::strcmp(name, "name_after") == 0) {
+                // Bytes after the name's zero: as many as it leaves room for,
+                // about as many, or a few; none fit after a name of the
+                // whole width, which leaves no room for its zero.
+                const size_t room = *nameLength < width ? width - *nameLength - 1 : 0;
+                const size_t n =
+                    c.pick(2) ? c.pick(8) : room + c.pick(3) - std::min<size_t>(room, 1);
+                std::string digits;
+                Bytes after;
+                for (size_t i = 0; i < n; ++i) {
+                    const uint8_t b = c.byte();
+                    digits += hexText(b, 2, c.pick(2));
+                    after.push_back(b);
+                }
+                *json += "\"" + digits + "\"";
+                if (*nameLength >= width || n > room) return false;
+                if (!after.empty())
+                    std::memcpy(bytes->data() + offsetof(audio_port, name) + *nameLength + 1,
+                                after.data(), after.size());
+                return true;
             }
             IntField f{name, 0, sizeof(int32_t), false, {}, bytes};
             if (std::strcmp(name, "id") == 0) {
@@ -417,8 +449,11 @@ Record portRecord(Choices& in) {
             return f.write(c, json);
         }
     };
-    const std::vector<F> all = {
-        {"id", &bytes}, {"role", &bytes}, {"type", &bytes}, {"name", &bytes}};
+    const std::vector<F> all = {{"id", &bytes, &nameLength},
+                                {"role", &bytes, &nameLength},
+                                {"type", &bytes, &nameLength},
+                                {"name", &bytes, &nameLength},
+                                {"name_after", &bytes, &nameLength}};
     fields(in, all, &r.json, &ok);
     if (ok) r.bytes = bytes;
     return r;

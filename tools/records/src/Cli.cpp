@@ -22,6 +22,7 @@
 #include "Escape.h"
 #include "Input.h"
 #include "Output.h"
+#include "Progress.h"
 
 namespace tavrel::records {
 namespace {
@@ -97,15 +98,15 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
         return false;
     }
     if (o->files.size() < o->command->minFiles || o->files.size() > o->command->maxFiles) {
-        *error = prefix + fileCountError(o->command->minFiles, o->command->maxFiles,
-                                         o->files.size());
+        *error =
+            prefix + fileCountError(o->command->minFiles, o->command->maxFiles, o->files.size());
         return false;
     }
     // Standard input is read once: one of diff's two files, one of the others'.
     if (std::count(o->files.begin(), o->files.end(), "-") > 1) {
-        *error = prefix + (o->command->bit == kDiff
-                               ? "standard input can be only one of the two files"
-                               : "standard input (-) can be only one of its FILEs");
+        *error =
+            prefix + (o->command->bit == kDiff ? "standard input can be only one of the two files"
+                                               : "standard input (-) can be only one of its FILEs");
         return false;
     }
     if (o->format == Format::Hex && o->interface) {
@@ -134,8 +135,10 @@ std::string fileCountError(size_t minFiles, size_t maxFiles, size_t given) {
 }
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, bool outIsTerminal) {
-    const auto fail = [&err](const std::string& message) {
+        std::ostream& err, bool outIsTerminal, bool errIsTerminal) {
+    std::unique_ptr<Progress> progress;
+    const auto fail = [&err, &progress](const std::string& message) {
+        if (progress) progress->clear();
         err << kProgram << ": " << printableLine(message) << '\n';
         return 2;
     };
@@ -168,6 +171,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string error;
     if (!parseOptions(args, &options, &error)) return usage(error);
     options.report = [&fail](const std::string& message) { fail(message); };
+    if (options.progress == Color::Always || (options.progress == Color::Auto && errIsTerminal)) {
+        progress = std::make_unique<Progress>(
+            [&err](const std::string& text) { err << text << std::flush; });
+        options.meter = progress.get();
+    }
     if (options.help) {
         out << commandHelp(*options.command);
         return done(out, 0, "");
@@ -177,10 +185,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // the output where it is, with the error.
     // Colour only on a terminal, and only when the environment allows it.
     const char* noColor = std::getenv("NO_COLOR");
-    options.colored = options.color == Color::Always ||
-                      (options.color == Color::Auto && outIsTerminal &&
-                       (!options.output || *options.output == "-") &&
-                       (noColor == nullptr || *noColor == '\0'));
+    options.colored =
+        options.color == Color::Always ||
+        (options.color == Color::Auto && outIsTerminal &&
+         (!options.output || *options.output == "-") && (noColor == nullptr || *noColor == '\0'));
     if (!options.output || *options.output == "-") {
         // Raw bytes on a terminal show nothing useful and can upset it.
         if (options.command->binaryOutput && outIsTerminal)

@@ -20,7 +20,8 @@ namespace tavrel::records {
 // `given` files, outside that range: "needs two files", "takes no file".
 std::string fileCountError(size_t minFiles, size_t maxFiles, size_t given);
 
+// `errIsTerminal` says that `err` is one, where a progress line is shown.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, bool outIsTerminal = false);
+        std::ostream& err, bool outIsTerminal = false, bool errIsTerminal = false);
 
 }  // namespace tavrel::records

@@ -71,6 +71,10 @@ bool applyColor(const std::string&, const std::string& v, Options* o, std::strin
     *error = "unknown --color " + named(v) + " (auto, always or never)";
     return false;
 }
+bool applyProgress(const std::string& name, const std::string&, Options* o, std::string*) {
+    o->progress = name == "--progress" ? Color::Always : Color::Never;
+    return true;
+}
 
 bool applyHex(const std::string&, const std::string&, Options* o, std::string*) {
     o->hex = true;

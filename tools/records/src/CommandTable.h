@@ -20,6 +20,8 @@ bool applyInterface(const std::string& name, const std::string& value, Options* 
                     std::string* error);
 bool applyColor(const std::string& name, const std::string& value, Options* o, std::string* error);
 bool applyHex(const std::string& name, const std::string& value, Options* o, std::string* error);
+bool applyProgress(const std::string& name, const std::string& value, Options* o,
+                   std::string* error);
 bool applyOffset(const std::string& name, const std::string& value, Options* o, std::string* error);
 bool applyCount(const std::string& name, const std::string& value, Options* o, std::string* error);
 
@@ -50,10 +52,11 @@ inline constexpr Command kCommands[] = {
      "  LIST_after  the entries past the count, up to the last non-zero one\n"
      "  \"unused\"    in a union, beside its arm: the bytes after it, in hex, when\n"
      "              not all zero; padding the same, under its own name\n"
-     "With -f hex, an annotated hex view: for each field one line with its offset,\n"
-     "its bytes in hex (16 a line), its name and its value; lines holding bytes a\n"
-     "check finding covers start with '!'. On a terminal fields are coloured by\n"
-     "kind and those bytes are on red.\n",
+     "With -f hex, an annotated hex view: for each field one line with its offset\n"
+     "in hex, its bytes (16 a line) and the same bytes as text between bars, as\n"
+     "hexdump -C shows them, its name and its value; lines holding bytes a check\n"
+     "finding covers start with '!'. On a terminal fields are coloured by kind and\n"
+     "those bytes are on red.\n",
      "--offset and --count apply to each FILE.\n", kText | kJson | kJsonLines | kHexView},
     {"check", kCheck, checkRecords, "report what lies outside the data model", 0, SIZE_MAX,
      "[FILE|-]...", false, false,
@@ -145,9 +148,17 @@ inline constexpr OptionSpec kOptions[] = {
     {'t', "--type", "TYPE", kEvery, "the records' type (below)", applyType},
     {'f', "--format", "FORMAT", kDecode | kCheck | kDiff | kLayout, "", applyFormat},
     {'o', "--output", "FILE", kEvery,
-     "write to FILE instead of standard output: FILE is\n"
-     "replaced only when the command succeeds, and never when\n"
-     "it is one of the inputs",
+     "write to FILE instead of standard output, as '> FILE'\n"
+     "leaves it (owner, group, mode, links) but only when the\n"
+     "command succeeds, and never when it is an input. A new\n"
+     "file, or one with a single link whose owner and group\n"
+     "can be kept, is replaced atomically (the output goes to\n"
+     "FILE.tavrel-audio-records.partial-XXXXXX beside it);\n"
+     "any other is written in place at the end from a whole\n"
+     "copy of the output. SIGKILL leaves FILE as it was (and\n"
+     "that partial file), or cut short if it comes while FILE\n"
+     "is written in place. /dev/stdout, /dev/stderr, /dev/fd/N\n"
+     "are that descriptor",
      applyOutput},
     {0, "--interface", nullptr, kDecode,
      "print the interface record the library converts each one\n"
@@ -156,10 +167,10 @@ inline constexpr OptionSpec kOptions[] = {
     {0, "--hex", nullptr, kDecode | kCheck | kDiff,
      "the input is hex text, read exactly or refused: plain\n"
      "digits (xxd -p, od -An -tx1 -v), xxd (-a, -c, -g, -u; not\n"
-     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); dump\n"
-     "lines may follow a log's prefix, the character column\n"
-     "must show the bytes, and the first address is where the\n"
-     "bytes start",
+     "-e), xxd -i, hexdump -C, od -Ax -tx1 (also -tx1z); lines\n"
+     "may carry a log's prefix, other lines are passed over,\n"
+     "the character column must show the bytes, and the first\n"
+     "address is where the bytes start",
      applyHex},
     {0, "--offset", "N", kDecode | kCheck,
      "the records start N bytes into the input (the bytes read,\n"
@@ -171,6 +182,14 @@ inline constexpr OptionSpec kOptions[] = {
      "colour the hex view: auto (the default: on a terminal,\n"
      "unless NO_COLOR is set), always or never",
      applyColor},
+    {0, "--progress", nullptr, kDecode | kCheck | kEncode | kDiff,
+     "show a progress line on standard error (bytes read, of\n"
+     "the total where known, and the rate) even when it is not\n"
+     "a terminal; by default only on a terminal, after the\n"
+     "first second",
+     applyProgress},
+    {0, "--no-progress", nullptr, kDecode | kCheck | kEncode | kDiff, "never show a progress line",
+     applyProgress},
     {'h', "--help", nullptr, kEvery, "describe the tool, or with a command that command", nullptr},
 };
 

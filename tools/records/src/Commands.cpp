@@ -8,6 +8,7 @@
 #include "Input.h"
 #include "JsonRecords.h"
 #include "Layout.h"
+#include "Progress.h"
 #include "Records.h"
 
 namespace tavrel::records {
@@ -22,8 +23,9 @@ std::string inputPath(const Options& o, size_t i) {
 }
 
 RecordReader reader(const Options& o, size_t i, std::istream& in) {
-    return RecordReader({o.type->table->size, o.type->table->name, o.hex, o.offset, o.count},
-                        inputPath(o, i), in);
+    return RecordReader(
+        {o.type->table->size, o.type->table->name, o.hex, o.offset, o.count, o.meter},
+        inputPath(o, i), in);
 }
 
 // Findings of check and diff as text lines, or as JSON objects: an array
@@ -80,6 +82,12 @@ class Findings {
     std::ostream& mOut;
     uint64_t mCount = 0;
 };
+
+// What the hex reader passed over in one input, on standard error.
+void note(const Options& o, const RecordReader& input) {
+    const std::string text = input.note();
+    if (o.report && !text.empty()) o.report(input.name() + ": " + text);
+}
 
 // A file that cannot be opened or read: reported now, and the next one
 // read, as cat and jq do; the command's status is 2 at the end.
@@ -139,9 +147,10 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
             if (!out) return 2;
         }
         numbered += input.records();
+        note(o, input);
         if (!error->empty()) skip(o, error, &skipped);
     }
-    if (o.format == Format::Json) out << (numbered == 0 ? "[" : "") << "\n]\n";
+    if (o.format == Format::Json) out << (numbered == 0 ? "[]\n" : "\n]\n");
     return skipped ? 2 : 0;
 }
 
@@ -163,6 +172,7 @@ int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::str
             if (!out) return 2;
         }
         numbered += input.records();
+        note(o, input);
         if (!error->empty()) skip(o, error, &skipped);
     }
     findings.finish();
@@ -208,8 +218,9 @@ int diffRecords(const Options& o, std::istream& in, std::ostream& out, std::stri
 // other commands'.
 int encodeFrom(const Options& o, std::istream& in, std::ostream& out, std::string* error) {
     const std::string path = inputPath(o, 0);
-    const std::unique_ptr<Source> source = openSource(path, in, error);
+    std::unique_ptr<Source> source = openSource(path, in, error);
     if (source == nullptr) return 2;
+    if (o.meter != nullptr) source = withProgress(std::move(source), inputName(path), o.meter);
     const ReadFn read = [&source](char* buffer, size_t size, std::string* what) -> std::ptrdiff_t {
         return source->read(reinterpret_cast<uint8_t*>(buffer), size, what);
     };

@@ -17,6 +17,7 @@
 namespace tavrel::records {
 
 struct Command;
+class Progress;
 
 enum class Format { Text, Json, JsonLines, Hex, Ksy };
 enum class Color { Auto, Always, Never };
@@ -27,6 +28,8 @@ struct Options {
     Format format = Format::Text;
     bool interface = false, hex = false, help = false;
     Color color = Color::Auto;
+    Color progress = Color::Auto;  // --progress, --no-progress
+    Progress* meter = nullptr;     // where reads are counted, when shown
     bool colored = false;  // --color as it applies to this output
     std::optional<std::string> output;  // -o: a file instead of standard output
     uint64_t offset = 0;

@@ -349,7 +349,23 @@ class Encoder {
                                       std::to_string(field.isSigned ? min : 0) + ")");
             value = static_cast<uint64_t>(v) & mask;
         } else {
-            return fail(at(), dump(json).dump() + " is not an integer");
+            // An integer beyond 64 bits (read as a double) is named as it
+            // was written, and is out of range; anything else is no integer.
+            const std::string text = literal(json);
+            const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+            if (json.is_number_float() && text.size() > sign &&
+                text.find_first_not_of("0123456789", sign) == std::string::npos) {
+                const int64_t min = field.isSigned
+                                        ? (bits == 64 ? std::numeric_limits<int64_t>::min()
+                                                      : -(int64_t{1} << (bits - 1)))
+                                        : 0;
+                const uint64_t max = field.isSigned ? mask >> 1 : mask;
+                return fail(at(), text + " is out of range (" +
+                                      (sign != 0 ? "at least " + std::to_string(min)
+                                                 : "at most " + std::to_string(max)) +
+                                      ")");
+            }
+            return fail(at(), text + " is not an integer");
         }
         storeBits(p, field.width, value);
         return true;
@@ -424,6 +440,8 @@ class Encoder {
     }
     // The value as nlohmann's, for messages.
     static Json dump(const TapeValue& json) { return json.json(); }
+    static std::string literal(const Json& json) { return json.dump(); }
+    static std::string literal(const TapeValue& json) { return json.literal(); }
 
     // Decimal digits, after a minus sign or not.
     static bool isDecimal(const Value& json) {

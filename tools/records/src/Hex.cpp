@@ -10,8 +10,8 @@ namespace tavrel::records {
 
 const char kHexForms[] =
     "reads plain hex (byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), "
-    "hexdump -C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's "
-    "prefix";
+    "hexdump -C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each line behind the same text or a "
+    "device log's, journal's, syslog's or kernel's prefix, other lines passed over";
 
 namespace {
 
@@ -61,6 +61,7 @@ struct DumpLine {
     std::vector<uint8_t> bytes;
     std::string what;  // for Bad
     int stage = 0;     // for Bad: 1 in the hex, 2 in the character column
+    size_t at = 0;     // where in the log's line it starts
 };
 
 DumpLine bad(int stage, std::string what) {
@@ -104,8 +105,7 @@ DumpLine xxdLine(std::string_view s) {
         i += 1 + d;
     }
     const std::string_view rest = s.substr(i);
-    if (!rest.empty() && rest[0] != ' ' && !isBlank(rest[0]))
-        return bad(1, notAHexDigit(rest[0]));
+    if (!rest.empty() && rest[0] != ' ' && !isBlank(rest[0])) return bad(1, notAHexDigit(rest[0]));
     const size_t size = line.bytes.size();
     if (rest.size() < size + 2 || trim(rest.substr(0, rest.size() - size)).size() != 0)
         return bad(2, rest.find_first_not_of(" \t") == std::string_view::npos
@@ -135,8 +135,9 @@ DumpLine canonicalLine(std::string_view s) {
         if (s[i] == '|') break;
         const size_t d = digitRun(s, i);
         if (d == 0) return bad(1, notAHexDigit(s[i]));
-        if (d != 2) return bad(1, d == 1 ? "a lone hex digit" : "a group of " + std::to_string(d) +
-                                                                    " hex digits, not one byte");
+        if (d != 2)
+            return bad(1, d == 1 ? "a lone hex digit"
+                                 : "a group of " + std::to_string(d) + " hex digits, not one byte");
         appendPairs(s.substr(i, 2), &line.bytes);
         i += 2;
     }
@@ -175,7 +176,8 @@ DumpLine odLine(std::string_view s) {
         if (d != 2)
             return bad(1, "a group of " + std::to_string(d) +
                               " hex digits: words in an unknown byte order (od -tx2, hexdump "
-                              "without -C); " + kHexForms);
+                              "without -C); " +
+                              kHexForms);
         appendPairs(s.substr(i, 2), &line.bytes);
         line.status = Status::Bytes;
         i += 2;
@@ -185,9 +187,12 @@ DumpLine odLine(std::string_view s) {
 
 DumpLine dumpLine(HexLines::Form form, std::string_view s) {
     switch (form) {
-        case HexLines::Form::Xxd: return xxdLine(s);
-        case HexLines::Form::Canonical: return canonicalLine(s);
-        default: return odLine(s);
+        case HexLines::Form::Xxd:
+            return xxdLine(s);
+        case HexLines::Form::Canonical:
+            return canonicalLine(s);
+        default:
+            return odLine(s);
     }
 }
 
@@ -199,10 +204,141 @@ DumpLine findDumpLine(HexLines::Form form, std::string_view s) {
     for (size_t at = 0; at < s.size(); ++at) {
         if ((at != 0 && !isBlank(s[at - 1])) || hexDigit(s[at]) < 0) continue;
         DumpLine line = dumpLine(form, s.substr(at));
+        line.at = at;
         if (line.status == Status::Bytes || line.status == Status::End) return line;
         if (line.status == Status::Bad && line.stage >= worst.stage) worst = std::move(line);
     }
     return worst;
+}
+
+// Whether a line of `form` starts in `s` run into the word before it
+// ("log:00000010: ..."): a dump line whose prefix cannot be told from it.
+bool runIntoWord(HexLines::Form form, std::string_view s) {
+    for (size_t at = 1; at < s.size(); ++at) {
+        if (isBlank(s[at - 1]) || hexDigit(s[at]) < 0 || hexDigit(s[at - 1]) >= 0) continue;
+        const Status status = dumpLine(form, s.substr(at)).status;
+        // An address alone as dumpers write it (six digits or more), not a
+        // version's or a time's last number.
+        if (status == Status::Bytes || (status == Status::End && digitRun(s, at) >= 6)) return true;
+    }
+    return false;
+}
+
+bool decimalDigits(std::string_view s, size_t at, size_t n) {
+    if (at + n > s.size()) return false;
+    for (size_t i = at; i < at + n; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+size_t decimalRun(std::string_view s, size_t at) {
+    size_t n = 0;
+    while (at + n < s.size() && s[at + n] >= '0' && s[at + n] <= '9') ++n;
+    return n;
+}
+
+size_t blanksAt(std::string_view s, size_t at) {
+    size_t n = 0;
+    while (at + n < s.size() && isBlank(s[at + n])) ++n;
+    return n;
+}
+
+// "HH:MM:SS" at `at`.
+bool clockAt(std::string_view s, size_t at) {
+    return decimalDigits(s, at, 2) && at + 8 <= s.size() && s[at + 2] == ':' &&
+           decimalDigits(s, at + 3, 2) && s[at + 5] == ':' && decimalDigits(s, at + 6, 2);
+}
+
+// After `at`: " HOST " before "IDENT: " or "IDENT[PID]: ", the end of a
+// journal's or syslog's prefix; 0 when it is not there. The ident, which
+// the dump's lines repeat, is the prefix's text.
+size_t hostAndIdent(std::string_view s, size_t at) {
+    if (at >= s.size() || s[at] != ' ') return 0;
+    const size_t host = at + 1;
+    size_t i = host;
+    while (i < s.size() && !isBlank(s[i])) ++i;
+    if (i == host || i >= s.size() || s[i] != ' ') return 0;
+    const size_t colon = s.find(": ", i + 1);
+    if (colon == std::string_view::npos || colon == i + 1) return 0;
+    return i + 1;
+}
+
+}  // namespace
+
+size_t logPrefix(std::string_view s) {
+    // A device's log: "MM-DD HH:MM:SS.mmm  PID  TID L TAG: ".
+    if (decimalDigits(s, 0, 2) && s.size() > 18 && s[2] == '-' && decimalDigits(s, 3, 2) &&
+        s[5] == ' ' && clockAt(s, 6) && s[14] == '.' && decimalDigits(s, 15, 3)) {
+        size_t i = 18;
+        for (int id = 0; id < 2; ++id) {
+            const size_t blanks = blanksAt(s, i);
+            const size_t digits = decimalRun(s, i + blanks);
+            if (blanks == 0 || digits == 0) return 0;
+            i += blanks + digits;
+        }
+        const size_t blanks = blanksAt(s, i);
+        if (blanks == 0 || i + blanks + 1 >= s.size() ||
+            std::string_view("VDIWEFS").find(s[i + blanks]) == std::string_view::npos ||
+            s[i + blanks + 1] != ' ')
+            return 0;
+        // The tag, which the dump's lines repeat, is the prefix's text.
+        return i + blanks + 2;
+    }
+    // A journal's or syslog's: "Mmm DD HH:MM:SS HOST IDENT[PID]: ".
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (s.size() > 16 && s[3] == ' ' &&
+        std::any_of(std::begin(kMonths), std::end(kMonths),
+                    [s](const char* m) { return s.substr(0, 3) == m; }) &&
+        (s[4] == ' ' || (s[4] >= '0' && s[4] <= '9')) && s[5] >= '0' && s[5] <= '9' &&
+        s[6] == ' ' && clockAt(s, 7))
+        return hostAndIdent(s, 15);
+    // syslog's with a full time: "YYYY-MM-DDTHH:MM:SS[.frac](Z|+hh:mm) HOST IDENT[PID]: ".
+    if (decimalDigits(s, 0, 4) && s.size() > 20 && s[4] == '-' && decimalDigits(s, 5, 2) &&
+        s[7] == '-' && decimalDigits(s, 8, 2) && s[10] == 'T' && clockAt(s, 11)) {
+        size_t i = 19;
+        if (i < s.size() && s[i] == '.') i += 1 + decimalRun(s, i + 1);
+        if (i < s.size() && s[i] == 'Z') {
+            ++i;
+        } else if (i < s.size() && (s[i] == '+' || s[i] == '-') && decimalDigits(s, i + 1, 2) &&
+                   i + 3 < s.size() && s[i + 3] == ':' && decimalDigits(s, i + 4, 2)) {
+            i += 6;
+        } else {
+            return 0;
+        }
+        return hostAndIdent(s, i);
+    }
+    // The kernel's: "[    12.345678] ".
+    if (!s.empty() && s[0] == '[') {
+        size_t i = 1 + blanksAt(s, 1);
+        const size_t whole = decimalRun(s, i);
+        if (whole == 0 || i + whole >= s.size() || s[i + whole] != '.') return 0;
+        i += whole + 1;
+        const size_t fraction = decimalRun(s, i);
+        i += fraction;
+        if (fraction == 0 || i + 1 >= s.size() || s[i] != ']' || s[i + 1] != ' ') return 0;
+        return i + 2;
+    }
+    return 0;
+}
+
+namespace {
+
+// A run of hex digits first, then blanks and more digits: the start of a
+// line of plain hex (a digit alone may begin a sentence).
+bool plainShaped(std::string_view s) {
+    s = trim(s);
+    if (s == "*") return true;
+    size_t n = 0;
+    while (n < s.size() && !isBlank(s[n])) ++n;
+    return n >= 2 && digitRun(s, 0) == n;
+}
+
+// Six hex digits or more first: an offset, as every addressed dumper writes
+// one, even where the line is damaged after it.
+bool offsetShaped(std::string_view s) {
+    s = trim(s);
+    return digitRun(s, 0) >= 6;
 }
 
 bool startsCArray(std::string_view t) {
@@ -229,19 +365,41 @@ bool parseHexNumber(std::string_view text, uint64_t* value) {
     return true;
 }
 
-bool HexLines::firstLine(std::string_view line, size_t number, std::string* error) {
+void HexLines::setPrefix(std::string_view line, size_t at) {
+    const size_t log = logPrefix(line);
+    mLogged = log != 0 && log <= at;
+    const size_t from = mLogged ? log : 0;
+    mPrefixText.assign(line.substr(from, at - from));
+}
+
+bool HexLines::stripPrefix(std::string_view line, std::string_view* rest) const {
+    size_t from = 0;
+    if (mLogged && (from = logPrefix(line)) == 0) return false;
+    line.remove_prefix(from);
+    if (line.substr(0, mPrefixText.size()) != mPrefixText) return false;
+    *rest = line.substr(mPrefixText.size());
+    return true;
+}
+
+void HexLines::startAddressed(Form form, std::string_view line, uint64_t address, size_t at) {
+    mForm = form;
+    mNext = mFirst = address;
+    mDumps = 1;
+    setPrefix(line, at);
+}
+
+int HexLines::firstLine(std::string_view line, size_t number, std::string* error) {
     const std::string_view t = trim(line);
     if (startsCArray(t)) {
         mForm = Form::CArray;
-        return true;
+        return 1;
     }
     DumpLine worst;
     for (const Form form : {Form::Xxd, Form::Canonical}) {
         DumpLine found = findDumpLine(form, line);
         if (found.status == Status::Bytes) {
-            mForm = form;
-            mNext = found.address;
-            return true;
+            startAddressed(form, line, found.address, found.at);
+            return 1;
         }
         if (found.status == Status::Bad && found.stage >= worst.stage) worst = std::move(found);
     }
@@ -249,17 +407,15 @@ bool HexLines::firstLine(std::string_view line, size_t number, std::string* erro
     if (!line.empty() && !isBlank(line[0]) && digitRun(line, 0) >= 6 &&
         (od.status == Status::Bytes ||
          (od.status == Status::Bad && worst.status != Status::Bad && !onlyDigitsAndBlanks(t)))) {
-        mForm = Form::Od;
-        mNext = od.address;
-        return true;
+        startAddressed(Form::Od, line, od.address, 0);
+        return 1;
     }
     // od's line after a log's prefix.
     if (!onlyDigitsAndBlanks(t)) {
         const DumpLine prefixed = findDumpLine(Form::Od, line);
         if (prefixed.status == Status::Bytes) {
-            mForm = Form::Od;
-            mNext = prefixed.address;
-            return true;
+            startAddressed(Form::Od, line, prefixed.address, prefixed.at);
+            return 1;
         }
         // Bytes with a column that does not show them.
         if (prefixed.status == Status::Bad && prefixed.stage == 2 && worst.stage < 2)
@@ -267,17 +423,72 @@ bool HexLines::firstLine(std::string_view line, size_t number, std::string* erro
     }
     if (onlyDigitsAndBlanks(t)) {
         mForm = Form::Plain;
-        return true;
+        return 1;
+    }
+    // Plain hex behind a prefix: a known log's, then the text up to a
+    // tag's ": " (not an offset's), with a run of at least eight digits
+    // after it, so that a message that merely ends in a number is not taken
+    // for a dump.
+    const size_t log = logPrefix(line);
+    for (size_t at = log; at < line.size(); ++at) {
+        const std::string_view text = trim(line.substr(log, at - log));
+        const size_t word = text.find_last_of(" \t");
+        const std::string_view last = word == std::string_view::npos ? text : text.substr(word + 1);
+        if (at != log &&
+            !(isBlank(line[at - 1]) && !text.empty() && text.back() == ':' && !offsetShaped(last)))
+            continue;
+        const std::string_view rest = line.substr(at);
+        if (at == 0) continue;
+        if (!onlyDigitsAndBlanks(rest) || digitRun(trim(rest), 0) == 0) continue;
+        size_t digits = 0;
+        for (const char c : rest) digits += hexDigit(c) >= 0 ? 1 : 0;
+        if (digits < 8) continue;
+        mForm = Form::Plain;
+        setPrefix(line, at);
+        return 1;
+    }
+    // What has a dump line's shape and is not read exactly is refused;
+    // anything else (a header, another message, a prompt) is passed over.
+    const std::string_view rest = line.substr(log);
+    if (worst.status == Status::Bad && (worst.stage == 2 || worst.at == log)) {
+        *error = lineError(number, worst.what);
+        return -1;
     }
     if (t == "*") {
         *error = lineError(number, "'*' repeats no line");
-        return false;
+        return -1;
     }
-    *error = lineError(number, worst.status == Status::Bad
-                                   ? worst.what
-                                   : std::string("not a hex dump this reads exactly; it ") +
-                                         kHexForms);
-    return false;
+    if (log == 0 && plainShaped(rest)) {
+        mForm = Form::Plain;
+        plain(rest, number, error);
+        return -1;
+    }
+    if (offsetShaped(rest) || runIntoWord(Form::Xxd, line) || runIntoWord(Form::Canonical, line) ||
+        runIntoWord(Form::Od, line)) {
+        *error =
+            lineError(number, std::string("not a hex dump this reads exactly; it ") + kHexForms);
+        return -1;
+    }
+    return 0;
+}
+
+void HexLines::skip(size_t number) {
+    if (mSkipped++ == 0) mFirstSkipped = number;
+    if (mForm == Form::Plain && mTotal > 0) mPlainEnded = true;
+}
+
+std::string HexLines::note() const {
+    std::string out;
+    // Without bytes, end()'s error says it all.
+    if (mTotal == 0) return out;
+    if (mSkipped != 0)
+        out = "passed over " + std::to_string(mSkipped) + (mSkipped == 1 ? " line" : " lines") +
+              " that " + (mSkipped == 1 ? "is" : "are") + " no dump line, the first line " +
+              std::to_string(mFirstSkipped);
+    if (mDumps > 1)
+        out += (out.empty() ? "" : "; ") + std::string("read ") + std::to_string(mDumps) +
+               " dumps, each from offset " + hexNumber(mFirst);
+    return out;
 }
 
 bool HexLines::line(std::string_view text, size_t number, uint64_t* repeat, std::string* error) {
@@ -288,12 +499,25 @@ bool HexLines::line(std::string_view text, size_t number, uint64_t* repeat, std:
     mBytes.clear();
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (trim(text).empty()) return true;
-    if (mForm == Form::Unknown && !firstLine(text, number, error)) return false;
+    if (mForm == Form::Unknown) {
+        const int first = firstLine(text, number, error);
+        if (first < 0) return false;
+        if (first == 0) {
+            skip(number);
+            return true;
+        }
+    }
     bool done = false;
     switch (mForm) {
-        case Form::Plain: done = plain(text, number, error); break;
-        case Form::CArray: done = cArray(text, number, error); break;
-        default: done = addressed(text, number, repeat, error); break;
+        case Form::Plain:
+            done = plainLine(text, number, error);
+            break;
+        case Form::CArray:
+            done = cArray(text, number, error);
+            break;
+        default:
+            done = addressed(text, number, repeat, error);
+            break;
     }
     if (!done) {
         // Nothing of a line that is refused is read.
@@ -302,6 +526,27 @@ bool HexLines::line(std::string_view text, size_t number, uint64_t* repeat, std:
     }
     mTotal += *repeat + mBytes.size();
     return done;
+}
+
+bool HexLines::plainLine(std::string_view line, size_t number, std::string* error) {
+    std::string_view rest;
+    // Without a prefix, a line that starts with a hex digit is taken for a
+    // line of the dump; behind one, only a run of digits first is, as
+    // other messages under the same tag may start with a number.
+    const bool bare = !mLogged && mPrefixText.empty();
+    if (!stripPrefix(line, &rest) ||
+        !(onlyDigitsAndBlanks(rest) || plainShaped(rest) ||
+          (bare && !trim(rest).empty() && hexDigit(trim(rest).front()) >= 0))) {
+        skip(number);
+        return true;
+    }
+    if (mPlainEnded) {
+        *error = lineError(number,
+                           "hex without addresses after other lines; such a dump is read only "
+                           "where its lines follow one another");
+        return false;
+    }
+    return plain(rest, number, error);
 }
 
 bool HexLines::plain(std::string_view line, size_t number, std::string* error) {
@@ -360,8 +605,8 @@ bool HexLines::cArray(std::string_view line, size_t number, std::string* error) 
         if (numberOk) {
             const std::string_view digits = t.substr(eq + 3, t.size() - eq - 4);
             numberOk = !digits.empty() && digits.size() <= 19 &&
-                        std::all_of(digits.begin(), digits.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+                       std::all_of(digits.begin(), digits.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
             for (const char c : digits) length = length * 10 + static_cast<uint64_t>(c - '0');
         }
         if (!numberOk || t.find("_len") == std::string_view::npos) {
@@ -407,19 +652,16 @@ bool HexLines::cArray(std::string_view line, size_t number, std::string* error) 
 
 bool HexLines::addressed(std::string_view line, size_t number, uint64_t* repeat,
                          std::string* error) {
-    if (mEnded) {
-        *error = lineError(number, "data after the line that ends the dump");
-        return false;
-    }
-    DumpLine found = findDumpLine(mForm, line);
-    // "*", alone or after a log's prefix. A dump line may end in " *" too
-    // (a column showing '*'): a line read through to its column, whether
-    // the column agrees or not, is that line, never a repeat; a prefix's
-    // words may look like the start of one (logcat's "1234  5678").
-    const std::string_view t = trim(line);
-    if ((found.status == Status::NoAddress || (found.status == Status::Bad && found.stage < 2)) &&
-        !t.empty() &&
-        t.back() == '*' && (t.size() == 1 || isBlank(t[t.size() - 2]))) {
+    std::string_view rest;
+    const bool prefixed = stripPrefix(line, &rest);
+    // A repeat is the line "*" exactly, after the dump's own prefix: never a
+    // line that merely ends in " *" (a column showing the bytes 20 2a, or a
+    // damaged line's).
+    if (prefixed && trim(rest) == "*") {
+        if (mEnded) {
+            *error = lineError(number, "data after the line that ends the dump");
+            return false;
+        }
         if (mPattern.empty() || mRepeat) {
             *error = lineError(number, "'*' repeats no line");
             return false;
@@ -427,28 +669,46 @@ bool HexLines::addressed(std::string_view line, size_t number, uint64_t* repeat,
         mRepeat = true;
         return true;
     }
-    if (found.status == Status::NoAddress) {
-        *error = lineError(number, "no offset where the dump's lines start with one");
-        return false;
+    DumpLine found = findDumpLine(mForm, line);
+    if (found.status != Status::Bytes && found.status != Status::End) {
+        // What has a dump line's shape is refused; anything else is passed
+        // over, and the addresses must still follow on across it.
+        const bool atPrefix = prefixed && found.at == line.size() - rest.size();
+        if (found.status == Status::Bad && (found.stage == 2 || atPrefix)) {
+            *error = lineError(number, found.what);
+            return false;
+        }
+        if ((prefixed && offsetShaped(rest)) || runIntoWord(mForm, line)) {
+            *error = lineError(number, "no offset where the dump's lines start with one");
+            return false;
+        }
+        skip(number);
+        return true;
     }
-    if (found.status == Status::Bad) {
-        *error = lineError(number, found.what);
+    // A dump that starts again at the first one's offset is the next dump.
+    if (found.address == mFirst && found.address != mNext && !mRepeat &&
+        found.status == Status::Bytes) {
+        ++mDumps;
+        mNext = mFirst;
+        mEnded = false;
+    }
+    if (mEnded) {
+        *error = lineError(number, "data after the line that ends the dump");
         return false;
     }
     const uint64_t address = found.address;
     if (mRepeat) {
         if (address < mNext || (address - mNext) % mPattern.size() != 0) {
-            *error = lineError(number,
-                               "offset " + hexNumber(address) + " does not follow on from '*'");
+            *error =
+                lineError(number, "offset " + hexNumber(address) + " does not follow on from '*'");
             return false;
         }
         *repeat = address - mNext;
         mRepeat = false;
     } else if (address != mNext) {
-        *error = lineError(number,
-                           "offset " + hexNumber(address) + " where " + hexNumber(mNext) +
-                               " follows on" +
-                               (mForm == Form::Od ? " (od writes hex addresses with -Ax)" : ""));
+        *error = lineError(
+            number, "offset " + hexNumber(address) + " where " + hexNumber(mNext) + " follows on" +
+                        (mForm == Form::Od ? " (od writes hex addresses with -Ax)" : ""));
         return false;
     }
     mNext = address;
@@ -474,16 +734,21 @@ bool HexLines::end(std::string* error) const {
         *error = "bad hex: the C array ends without its '};'";
         return false;
     }
-    if (mTotal == 0) {
-        *error = mForm == Form::Plain || mForm == Form::Unknown ? "bad hex: no hex digits"
-                                                                : "bad hex: no bytes in the dump";
+    if (mTotal == 0 && mSkipped != 0) {
+        *error = "bad hex: no dump among " + std::to_string(mSkipped) +
+                 (mSkipped == 1 ? " line" : " lines") + "; it " + kHexForms;
+        return false;
+    }
+    // Text without a line holds no bytes, as an empty file holds none.
+    if (mTotal == 0 && mForm != Form::Unknown) {
+        *error = mForm == Form::Plain ? "bad hex: no hex digits" : "bad hex: no bytes in the dump";
         return false;
     }
     return true;
 }
 
-bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error,
-              size_t maxBytes) {
+bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* error, size_t maxBytes,
+              std::string* note) {
     out->clear();
     HexLines lines;
     size_t number = 0;
@@ -496,10 +761,12 @@ bool parseHex(std::string_view text, std::vector<uint8_t>* out, std::string* err
             *error = "bad hex: more than " + std::to_string(maxBytes) + " bytes";
             return false;
         }
-        for (uint64_t i = 0; i < repeat; ++i) out->push_back(lines.pattern()[i % lines.pattern().size()]);
+        for (uint64_t i = 0; i < repeat; ++i)
+            out->push_back(lines.pattern()[i % lines.pattern().size()]);
         out->insert(out->end(), lines.bytes().begin(), lines.bytes().end());
         start = stop + 1;
     }
+    if (note != nullptr) *note = lines.note();
     return lines.end(error);
 }
 

@@ -170,10 +170,12 @@ class SpanFace : public Visitor {
 
 constexpr size_t kPerLine = 16;
 
-// Lines of `mark offset  bytes  path  value`: `mark` is '!' where a byte of
-// the line lies in a check finding. A field's bytes run on over further
-// lines 16 at a time; a line of bytes the same as the one above it is left
-// out, and a run of such lines is one "*" line, as hexdump shows them.
+// Lines of `mark offset  bytes  |text|  path  value`, the offset in hex and
+// the text one character a byte ('.' outside printable ASCII) as hexdump -C
+// shows them: `mark` is '!' where a byte of the line lies in a check
+// finding. A field's bytes run on over further lines 16 at a time; a line
+// of bytes the same as the one above it is left out, and a run of such
+// lines is one "*" line, as hexdump shows them.
 class ViewLines {
   public:
     ViewLines(const uint8_t* record, const std::vector<bool>& flagged, size_t pathWidth,
@@ -193,13 +195,13 @@ class ViewLines {
                 continue;
             }
             if (skipping) {
-                mText += std::string(skippedFlag ? "!" : " ") + "     *\n";
+                mText += std::string(skippedFlag ? "!" : " ") + "*\n";
                 skipping = skippedFlag = false;
             }
             line(span, at, n, flag, at == 0);
             previous = bytes;
         }
-        if (skipping) mText += std::string(skippedFlag ? "!" : " ") + "     *\n";
+        if (skipping) mText += std::string(skippedFlag ? "!" : " ") + "*\n";
     }
     const std::string& text() const { return mText; }
 
@@ -211,26 +213,40 @@ class ViewLines {
     }
 
     void line(const Span& span, size_t at, size_t n, bool flag, bool first) {
-        const std::string number = std::to_string(span.offset + at);
+        static const char kDigits[] = "0123456789abcdef";
         mText += flag ? "!" : " ";
-        mText.append(number.size() < 5 ? 5 - number.size() : 0, ' ');
-        mText += number + "  ";
+        const size_t address = span.offset + at;
+        for (int shift = 28; shift >= 0; shift -= 4) mText += kDigits[(address >> shift) & 0xF];
+        mText += "  ";
         const char* color = mColored ? colorOf(span.shade) : "";
-        bool inFinding = false;
-        mText += color;
-        for (size_t i = 0; i < n; ++i) {
-            const size_t offset = span.offset + at + i;
-            if (i != 0) mText += ' ';
-            if (mColored && mFlagged[offset] != inFinding) {
-                inFinding = mFlagged[offset];
-                mText += kReset;
-                mText += inFinding ? kFindingColor : color;
+        // The bytes, then the same bytes as text, each in its kind's colour
+        // and a finding's bytes on red.
+        const auto bytes = [&](bool asText) {
+            bool inFinding = false;
+            mText += color;
+            for (size_t i = 0; i < n; ++i) {
+                const size_t offset = span.offset + at + i;
+                if (i != 0 && !asText) mText += ' ';
+                if (mColored && mFlagged[offset] != inFinding) {
+                    inFinding = mFlagged[offset];
+                    mText += kReset;
+                    mText += inFinding ? kFindingColor : color;
+                }
+                const uint8_t b = mRecord[offset];
+                if (asText)
+                    mText += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+                else
+                    mText += hexBytes(mRecord + offset, 1);
             }
-            mText += hexBytes(mRecord + offset, 1);
-        }
-        if (mColored) mText += kReset;
+            if (mColored) mText += kReset;
+        };
+        bytes(false);
+        mText.append(3 * (kPerLine - n) + 2, ' ');
+        mText += '|';
+        bytes(true);
+        mText += '|';
         if (first) {
-            mText.append(3 * (kPerLine - n) + 2, ' ');
+            mText.append(kPerLine - n + 2, ' ');
             mText += std::string(color) + span.path + (mColored ? kReset : "");
             mText.append(span.path.size() < mPathWidth ? mPathWidth - span.path.size() : 0, ' ');
             mText += "  " + span.value;

@@ -11,6 +11,7 @@
 
 #include "Escape.h"
 #include "Hex.h"
+#include "Progress.h"
 
 namespace tavrel::records {
 namespace {
@@ -24,14 +25,13 @@ std::string sourceName(const std::string& path) {
 }
 
 class FdSource : public Source {
-public:
+  public:
     FdSource(int fd, std::string path, bool owned = true)
         : mFd(fd), mPath(std::move(path)), mOwned(owned) {
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
             const off_t at = ::lseek(fd, 0, SEEK_CUR);
-            if (at >= 0 && at <= st.st_size)
-                mRemaining = static_cast<uint64_t>(st.st_size - at);
+            if (at >= 0 && at <= st.st_size) mRemaining = static_cast<uint64_t>(st.st_size - at);
         }
     }
     ~FdSource() override {
@@ -42,12 +42,14 @@ public:
         for (;;) {
             const ssize_t n = ::read(mFd, p, size);
             if (n >= 0) {
-                if (mRemaining) *mRemaining -= std::min<uint64_t>(*mRemaining, static_cast<uint64_t>(n));
+                if (mRemaining)
+                    *mRemaining -= std::min<uint64_t>(*mRemaining, static_cast<uint64_t>(n));
                 return static_cast<long>(n);
             }
             if (errno == EINTR) continue;
-            *error = "cannot read " + (mPath == "-" ? std::string("standard input") : named(mPath)) +
-                     ": " + std::strerror(errno);
+            *error = "cannot read " +
+                     (mPath == "-" ? std::string("standard input") : named(mPath)) + ": " +
+                     std::strerror(errno);
             return -1;
         }
     }
@@ -65,7 +67,7 @@ public:
 
     std::optional<uint64_t> remaining() override { return mRemaining; }
 
-private:
+  private:
     int mFd;
     std::string mPath;
     bool mOwned;
@@ -73,7 +75,7 @@ private:
 };
 
 class StreamSource : public Source {
-public:
+  public:
     explicit StreamSource(std::istream& in) : mIn(in) {
         std::streambuf* buf = in.rdbuf();
         const auto at = buf->pubseekoff(0, std::ios::cur, std::ios::in);
@@ -109,7 +111,7 @@ public:
 
     std::optional<uint64_t> remaining() override { return mRemaining; }
 
-private:
+  private:
     std::istream& mIn;
     std::optional<uint64_t> mRemaining;
 };
@@ -117,7 +119,7 @@ private:
 // Hex text in, bytes out: a line at a time, "*" lines given out as they
 // are asked for rather than held.
 class HexSource : public Source {
-public:
+  public:
     explicit HexSource(std::unique_ptr<Source> raw) : mRaw(std::move(raw)) {}
 
     long read(uint8_t* p, size_t size, std::string* error) override {
@@ -155,7 +157,9 @@ public:
         return static_cast<long>(done);
     }
 
-private:
+    std::string note() const override { return mLines.note(); }
+
+  private:
     // Feeds the next line to the hex reader, or ends it.
     bool nextLine(std::string* error) {
         for (;;) {
@@ -202,8 +206,8 @@ int64_t Source::skip(uint64_t size, std::string* error) {
     uint8_t scratch[4096];
     uint64_t done = 0;
     while (done < size) {
-        const long n = read(scratch, static_cast<size_t>(std::min<uint64_t>(sizeof(scratch), size - done)),
-                            error);
+        const long n = read(
+            scratch, static_cast<size_t>(std::min<uint64_t>(sizeof(scratch), size - done)), error);
         if (n < 0) return -1;
         if (n == 0) break;
         done += static_cast<uint64_t>(n);
@@ -262,18 +266,14 @@ bool RecordReader::refuse(uint64_t available, bool atEnd, std::string* error) co
                  " are not a whole number of " + records;
         return true;
     }
-    if ((mSettings.count ? *mSettings.count : whole) == 0) {
-        *error = mName + ": holds no " + std::string(mSettings.name) + " record";
-        return true;
-    }
     return false;
 }
 
 bool RecordReader::open(std::string* error) {
     mSource = openSource(mPath, mIn, error);
     if (!mSource) return false;
+    if (mSettings.progress) mSource = withProgress(std::move(mSource), mName, mSettings.progress);
     if (mSettings.hex) mSource = hexSource(std::move(mSource));
-    const std::optional<uint64_t> size = mSource->remaining();
     const int64_t skipped = mSource->skip(mSettings.offset, error);
     if (skipped < 0) {
         if (error->rfind("bad hex", 0) == 0) *error = mName + ": " + *error;
@@ -284,7 +284,6 @@ bool RecordReader::open(std::string* error) {
                  std::to_string(skipped) + " bytes)";
         return false;
     }
-    if (size && refuse(*size - mSettings.offset, true, error)) return false;
     const size_t records = std::max<size_t>(1, kBlock / mSettings.size);
     mBlock.resize(records * mSettings.size);
     return true;

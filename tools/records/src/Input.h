@@ -15,9 +15,11 @@
 
 namespace tavrel::records {
 
+class Progress;
+
 // A byte stream: a file descriptor or a std::istream, raw or hex.
 class Source {
-public:
+  public:
     virtual ~Source() = default;
     // Reads up to `size` bytes at `p`: the count read, 0 at the end, or -1
     // with `*error` set.
@@ -27,20 +29,22 @@ public:
     virtual int64_t skip(uint64_t size, std::string* error);
     // The bytes left, where the input knows them (a regular file, a string).
     virtual std::optional<uint64_t> remaining() { return std::nullopt; }
+    // What the reader passed over, for a note after the output (Hex.h).
+    virtual std::string note() const { return {}; }
 };
 
 // Standard input as the program gets it: a stream over a file descriptor,
 // which openSource() reads directly, so that it can tell a regular file
 // (whose size it knows and in which it seeks) from a pipe or a device.
 class FdReader : public std::streambuf {
-public:
+  public:
     explicit FdReader(int fd) : mFd(fd) {}
     int fd() const { return mFd; }
 
-protected:
+  protected:
     int_type underflow() override;
 
-private:
+  private:
     int mFd;
     char mBuffer[1 << 16];
 };
@@ -53,19 +57,19 @@ std::unique_ptr<Source> hexSource(std::unique_ptr<Source> raw);
 
 // The records of one input after --offset and --count.
 class RecordReader {
-public:
+  public:
     struct Settings {
         size_t size;       // of a record
         const char* name;  // of the record type, for messages
         bool hex;
         uint64_t offset;
         std::optional<uint64_t> count;
+        Progress* progress = nullptr;  // counts the bytes read, where given
     };
     RecordReader(const Settings& settings, std::string path, std::istream& in);
 
-    // Opens the input and passes over --offset. Where its size is known,
-    // refuses here what next() would refuse at the end, so that nothing is
-    // written for an input that is bad as a whole.
+    // Opens the input and passes over --offset. A file and a pipe of the
+    // same bytes read alike: whole records first, then a fault at the end.
     bool open(std::string* error);
     // The next record (`size` bytes, valid until the next call), or nullptr
     // after the last one or on an error, which sets `*error`. The records
@@ -78,10 +82,14 @@ public:
     uint64_t records() const { return mIndex; }
     uint64_t start() const { return mSettings.offset + index() * mSettings.size; }
 
+    // The lines of a hex dump passed over and the dumps read, when there is
+    // anything to say; empty otherwise.
+    std::string note() const { return mSource ? mSource->note() : std::string(); }
+
     // "standard input" or the path in quotes.
     const std::string& name() const { return mName; }
 
-private:
+  private:
     bool refuse(uint64_t available, bool atEnd, std::string* error) const;
 
     Settings mSettings;

@@ -78,8 +78,14 @@ class RecordBuilder {
         add(Type::Unsigned).unsignedInteger = value;
         return true;
     }
-    bool number_float(number_float_t value, const string_t&) {
-        add(Type::Float).real = value;
+    // Its text is kept too: a message names the number as it was written
+    // (an integer beyond 64 bits arrives here, as a double).
+    bool number_float(number_float_t value, const string_t& literal) {
+        std::string text = literal;
+        const uint32_t kept = mTape.keep(text);
+        JsonTape::Node& node = add(Type::Float);
+        node.real = value;
+        node.text = kept;
         return true;
     }
     bool string(string_t& value) {
@@ -340,13 +346,11 @@ class Records {
                 return fail(mIn.position(),
                             "a NUL byte, which JSON text does not hold (binary "
                             "input, or UTF-16 or UTF-32 text?)");
+            // Every error of the parser's at its line and column, a number
+            // too large for a double ("1e400") too.
             std::string what = builder.errorWhat();
-            if (builder.errorId() != 101) {  // a number too large
-                if (const size_t close = what.find("] "); close != std::string::npos)
-                    what.erase(0, close + 2);
-                *mError = "bad JSON: " + parserMessage(what);
-                return kFailed;
-            }
+            if (const size_t close = what.find("] "); close != std::string::npos)
+                what.erase(0, close + 2);
             if (const size_t column = what.find("column "); column != std::string::npos)
                 what.erase(0, what.find(": ", column) + 2);
             // The parser's count runs one ahead at the end of the input, or
@@ -412,10 +416,8 @@ bool encodeRecords(const Table& table, const ReadFn& read, const std::string& na
             return failRecord(failure.field, failure.what);
         emit(record.data());
     }
-    if (index == 0) {
-        *error = name + ": holds no record";
-        return false;
-    }
+    // No record at all (empty input, "[]", a jq filter that kept nothing)
+    // is zero records, as an empty file holds zero records for decode.
     return true;
 }
 

@@ -24,7 +24,7 @@ class JsonTape {
         uint32_t end;    // the index after this node and all it holds
         uint32_t count;  // members or entries
         uint32_t key;    // of an object's member: its key's string; else kNoKey
-        uint32_t text;   // a String's string
+        uint32_t text;   // a String's string; a Float's text as written
         union {
             bool boolean;
             int64_t integer;
@@ -62,6 +62,7 @@ class TapeValue {
     bool is_array() const { return node().type == JsonTape::Type::Array; }
     bool is_string() const { return node().type == JsonTape::Type::String; }
     bool is_number_unsigned() const { return node().type == JsonTape::Type::Unsigned; }
+    bool is_number_float() const { return node().type == JsonTape::Type::Float; }
     bool is_number_integer() const {
         return node().type == JsonTape::Type::Unsigned || node().type == JsonTape::Type::Integer;
     }
@@ -108,6 +109,11 @@ class TapeValue {
         }
         for (; mCursorEntry < i; ++mCursorEntry) mCursor = mTape->nodes()[mCursor].end;
         return {mTape, mCursor};
+    }
+
+    // The value as its message names it: a number as it was written.
+    std::string literal() const {
+        return node().type == JsonTape::Type::Float ? mTape->string(node().text) : json().dump();
     }
 
     // The whole value as nlohmann's, for a message's dump of a value.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -120,6 +121,72 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The descriptor that "/dev/stdout", "/dev/stderr", "/dev/fd/N" or
+// "/proc/self/fd/N" names, -1 for any other path.
+int namedDescriptor(const std::string& path) {
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        const size_t n = std::strlen(folder);
+        if (path.compare(0, n, folder) != 0 || path.size() == n || path.size() > n + 9) continue;
+        int fd = 0;
+        for (size_t i = n; i < path.size(); ++i) {
+            if (path[i] < '0' || path[i] > '9') return -1;
+            fd = fd * 10 + (path[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// `path` with its symbolic links followed, also to a target that does not
+// exist yet (a dangling link's, which `>` creates); false with errno set on
+// a loop.
+bool followLinks(std::string path, std::string* out) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *out = path;
+            return true;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return false;
+        target.resize(static_cast<size_t>(n));
+        path = !target.empty() && target[0] == '/' ? target : folderOf(path) + "/" + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool inGroup(gid_t gid) {
+    if (::getegid() == gid) return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    const int got = ::getgroups(n, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// The folder for the unnamed copy of an output written in place.
+std::string copyFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+bool writeAllTo(int fd, const char* p, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -129,6 +196,8 @@ OutputFile::~OutputFile() {
 void OutputFile::discard() {
     if (mFd >= 0) ::close(mFd);
     mFd = -1;
+    if (mTarget >= 0) ::close(mTarget);
+    mTarget = -1;
     if (!mTemporary.empty()) {
         ::unlink(mTemporary.c_str());
         mTemporary.clear();
@@ -136,91 +205,183 @@ void OutputFile::discard() {
     }
 }
 
-bool OutputFile::open(const std::string& path, const std::vector<std::pair<dev_t, ino_t>>& inputs,
-                      const std::vector<std::string>& inputNames, std::string* error) {
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists) {
-        for (size_t i = 0; i < inputs.size(); ++i) {
-            if (inputs[i].first == st.st_dev && inputs[i].second == st.st_ino) {
-                *error = "-o " + named(path) + " is the same file as " + inputNames[i] +
-                         "; write to another file";
-                return false;
-            }
-        }
-    }
-    if (exists && !S_ISREG(st.st_mode)) {
-        mFd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (mFd < 0) {
-            *error = "cannot create " + named(path) + ": " + std::strerror(errno);
-            return false;
-        }
-        return true;
-    }
-    mPath = path;
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* target = ::realpath(path.c_str(), nullptr);
-        if (target != nullptr) {
-            mPath = target;
-            std::free(target);
-        }
-    }
-    const std::string folder = folderOf(mPath);
-    std::string base =
-        mPath.substr(mPath.rfind('/') == std::string::npos ? 0 : mPath.rfind('/') + 1);
-    // Within a file name's 255 bytes.
-    if (base.size() > 200) base.resize(200);
-    const std::string temporary = folder + "/" + base + ".tavrel-audio-records.partial-XXXXXX";
-    if (temporary.size() >= sizeof(gTemporary)) {
-        *error = "cannot create " + named(path) + ": " + std::strerror(ENAMETOOLONG);
-        return false;
-    }
-    const sigset_t before = blockSignals();
-    std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);
-    mFd = ::mkostemp(gTemporary, O_CLOEXEC);
-    const int made = errno;
-    if (mFd >= 0) {
-        mTemporary = gTemporary;
-        struct sigaction action {};
-        action.sa_handler = removeTemporary;
-        sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &action, &gBefore[i]);
-        gArmed = 1;
-    }
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+// The output kept whole in an unnamed file, to be written into FILE
+// (opened as mTarget) by commit().
+bool OutputFile::openCopy(std::string* error) {
+    const std::string folder = copyFolder();
+#ifdef O_TMPFILE
+    mFd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
     if (mFd < 0) {
-        *error = "cannot create " + named(path) + ": " + std::strerror(made);
-        return false;
+        std::string name = folder + "/tavrel-audio-records.copy-XXXXXX";
+        mFd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (mFd >= 0) ::unlink(name.c_str());
     }
-    mode_t mode = 0;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(mFd, mode) != 0) {
-        *error = "cannot create " + named(path) + ": " + std::strerror(errno);
-        discard();
+    if (mFd < 0) {
+        *error = "cannot write " + mName + ": no room for its copy in " + named(folder) + ": " +
+                 std::strerror(errno);
         return false;
     }
     return true;
 }
 
+bool OutputFile::open(const std::string& path, const std::vector<std::pair<dev_t, ino_t>>& inputs,
+                      const std::vector<std::string>& inputNames, std::string* error) {
+    mName = named(path);
+    const auto sameAsInput = [&](const struct stat& st) {
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            if (inputs[i].first == st.st_dev && inputs[i].second == st.st_ino) {
+                *error = "-o " + mName + " is the same file as " + inputNames[i] +
+                         "; write to another file";
+                return true;
+            }
+        }
+        return false;
+    };
+    struct stat st {};
+    if (const int descriptor = namedDescriptor(path); descriptor >= 0) {
+        if (::fstat(descriptor, &st) != 0) {
+            *error = "cannot write " + mName + ": " + std::strerror(errno);
+            return false;
+        }
+        if (sameAsInput(st)) return false;
+        mFd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+        if (mFd < 0) {
+            *error = "cannot write " + mName + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    if (!followLinks(path, &mPath)) {
+        *error = "cannot create " + mName + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool exists = ::stat(mPath.c_str(), &st) == 0;
+    if (exists && sameAsInput(st)) return false;
+    if (exists && !S_ISREG(st.st_mode)) {
+        mFd = ::open(mPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (mFd < 0) {
+            *error = "cannot write " + mName + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    const uid_t user = ::geteuid();
+    const bool replace =
+        !exists || (st.st_nlink == 1 && (user == 0 || (st.st_uid == user && inGroup(st.st_gid))));
+    if (replace) {
+        const std::string folder = folderOf(mPath);
+        std::string base =
+            mPath.substr(mPath.rfind('/') == std::string::npos ? 0 : mPath.rfind('/') + 1);
+        // Within a file name's 255 bytes.
+        if (base.size() > 200) base.resize(200);
+        const std::string temporary = folder + "/" + base + ".tavrel-audio-records.partial-XXXXXX";
+        int made = ENAMETOOLONG;
+        if (temporary.size() < sizeof(gTemporary)) {
+            const sigset_t before = blockSignals();
+            std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);
+            mFd = ::mkostemp(gTemporary, O_CLOEXEC);
+            made = errno;
+            if (mFd >= 0) {
+                mTemporary = gTemporary;
+                struct sigaction action {};
+                action.sa_handler = removeTemporary;
+                sigemptyset(&action.sa_mask);
+                for (size_t i = 0; i < std::size(kSignals); ++i)
+                    ::sigaction(kSignals[i], &action, &gBefore[i]);
+                gArmed = 1;
+            }
+            ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        }
+        if (mFd < 0 && !exists) {
+            *error = "cannot create " + mName + ": " + std::strerror(made);
+            return false;
+        }
+        if (mFd >= 0) {
+            mode_t mode = 0;
+            if (exists) {
+                mode = st.st_mode & 07777;
+            } else {
+                const mode_t mask = ::umask(0);
+                ::umask(mask);
+                mode = 0666 & ~mask;
+            }
+            struct stat made {};
+            const bool owned = !exists ||
+                               (::fstat(mFd, &made) == 0 && made.st_uid == st.st_uid &&
+                                made.st_gid == st.st_gid) ||
+                               ::fchown(mFd, st.st_uid, st.st_gid) == 0;
+            if (owned && ::fchmod(mFd, mode) == 0) return true;
+            if (!exists) {
+                *error = "cannot create " + mName + ": " + std::strerror(errno);
+                discard();
+                return false;
+            }
+            // The owner or mode cannot be kept: FILE is written in place.
+            discard();
+        }
+    }
+    mTarget = ::open(mPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (mTarget < 0) {
+        *error = "cannot write " + mName + ": " + std::strerror(errno);
+        return false;
+    }
+    return openCopy(error);
+}
+
+// The whole output from `from` into FILE, which it then ends; the signals
+// that would stop the program part way are held back until it is done.
+bool OutputFile::writeInPlace(int from, std::string* error) {
+    const sigset_t before = blockSignals();
+    bool ok = ::lseek(from, 0, SEEK_SET) == 0 && ::ftruncate(mTarget, 0) == 0;
+    std::vector<char> buffer(size_t{1} << 16);
+    while (ok) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = writeAllTo(mTarget, buffer.data(), static_cast<size_t>(n));
+    }
+    const int failure = errno;
+    const int target = mTarget;
+    mTarget = -1;
+    const bool closed = ::close(target) == 0;
+    if (ok && !closed) ok = false;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!ok) *error = "cannot write " + mName + ": " + std::strerror(closed ? failure : errno);
+    return ok;
+}
+
 bool OutputFile::commit(std::string* error) {
+    if (mTarget >= 0) {
+        const bool ok = writeInPlace(mFd, error);
+        discard();
+        return ok;
+    }
     const int fd = mFd;
     mFd = -1;
     if (::close(fd) != 0) {
-        *error = "cannot write " + named(mPath) + ": " + std::strerror(errno);
+        *error = "cannot write " + mName + ": " + std::strerror(errno);
         discard();
         return false;
     }
     if (mTemporary.empty()) return true;
     if (::rename(mTemporary.c_str(), mPath.c_str()) != 0) {
-        *error = "cannot write " + named(mPath) + ": " + std::strerror(errno);
+        const int failed = errno;
+        // Where FILE exists but cannot be replaced, the output goes into it.
+        struct stat st {};
+        if (failed != ENOENT && ::stat(mPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            (mTarget = ::open(mPath.c_str(), O_WRONLY | O_CLOEXEC)) >= 0) {
+            const int from = ::open(mTemporary.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool ok = from >= 0 && writeInPlace(from, error);
+            if (from < 0) *error = "cannot write " + mName + ": " + std::strerror(errno);
+            if (from >= 0) ::close(from);
+            discard();
+            return ok;
+        }
+        *error = "cannot write " + mName + ": " + std::strerror(failed);
         discard();
         return false;
     }

@@ -45,16 +45,27 @@ class FdWriter : public std::streambuf {
 // writes through an FdWriter, a plainer line otherwise.
 std::string writeFailure(const std::ostream& out);
 
-// The file of -o, which keeps its older content unless the command
-// succeeds. The output goes to a temporary file in FILE's folder, named
-// "FILE.tavrel-audio-records.partial-XXXXXX", created with FILE's mode (a
-// new file's: 0666 less the umask) and renamed over FILE by commit(). The
-// destructor removes it when not committed, and so do SIGINT, SIGTERM and
-// SIGHUP while it exists (then the signal ends the program as it would
-// have); after SIGKILL it is left, under that name, and FILE is as it was.
-// A FILE that exists and is not a regular file (a device, a FIFO) is
-// written in place; a symbolic link is followed, so that the file it names
-// is replaced and the link stays.
+// The file of -o, written as the shell's `> FILE` would leave it (its
+// owner, group, mode and hard links kept, a symbolic link's target written,
+// a dangling link's target created) and only when the command succeeds:
+//  - "/dev/stdout", "/dev/stderr", "/dev/fd/N" and "/proc/self/fd/N" are
+//    that descriptor, written as it is (an append stays an append);
+//  - a FILE that exists and is not a regular file (a device, a FIFO) is
+//    written in place, as it goes;
+//  - a new FILE, or a regular one with one link that this process can give
+//    its owner and group back, is replaced atomically: the output goes to
+//    "FILE.tavrel-audio-records.partial-XXXXXX" in FILE's folder (the name
+//    cut to fit), made with FILE's owner, group and mode (a new file's:
+//    0666 less the umask), renamed over FILE by commit();
+//  - any other regular FILE (more links, another owner, an unwritable or
+//    sticky folder) is written in place by commit(), from a copy of the
+//    whole output kept in an unnamed temporary file, with SIGINT, SIGTERM
+//    and SIGHUP held back while it is written.
+// The temporary is removed when the output is not committed, and by
+// SIGINT, SIGTERM and SIGHUP (which then end the program as they would
+// have). SIGKILL leaves FILE as it was, and the partial file under its
+// name when FILE was to be replaced (an unnamed copy leaves nothing);
+// SIGKILL while FILE is written in place leaves FILE cut short.
 class OutputFile {
   public:
     OutputFile() = default;
@@ -64,20 +75,25 @@ class OutputFile {
 
     // Refuses `path` when it is the same file (device and inode) as one of
     // `inputs`, as `inputNames` name them ("the input 'a.bin'", "standard
-    // input"), before anything is opened for writing;
-    // then creates the file to write.
+    // input"), before anything is opened for writing; then opens what the
+    // output is written to.
     bool open(const std::string& path, const std::vector<std::pair<dev_t, ino_t>>& inputs,
               const std::vector<std::string>& inputNames, std::string* error);
     int fd() const { return mFd; }
-    // Closes the output and puts it in FILE's place.
+    // Closes the output and puts it in FILE's place; every failure to
+    // replace or write FILE is an error.
     bool commit(std::string* error);
 
   private:
     void discard();
+    bool openCopy(std::string* error);
+    bool writeInPlace(int from, std::string* error);
 
     int mFd = -1;
-    std::string mPath;       // FILE, a link followed
-    std::string mTemporary;  // empty when writing in place
+    int mTarget = -1;        // FILE, opened to be written in place at commit()
+    std::string mPath;       // FILE, links followed
+    std::string mName;       // FILE as the user named it, quoted, for messages
+    std::string mTemporary;  // the partial file's name, while it exists
 };
 
 }  // namespace tavrel::records

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::ostream out(&writer);
         tavrel::records::FdReader reader(0);
         std::istream in(&reader);
-        return tavrel::records::run(args, in, out, std::cerr, ::isatty(1) == 1);
+        return tavrel::records::run(args, in, out, std::cerr, ::isatty(1) == 1, ::isatty(2) == 1);
     } catch (const std::bad_alloc&) {
         std::cerr << "tavrel-audio-records: out of memory\n";
         return 2;

@@ -220,7 +220,7 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "diff: format ksy does not apply (text, json or jsonl)"},
         {{"decode", "-t", "port", "-o", folder + "/"},
          "",
-         "cannot create '" + folder + "/': Is a directory"},
+         "cannot write '" + folder + "/': Is a directory"},
         {{"decode", "-t", "port", "-o"}, "", "decode: --output needs a value"},
         {{"decode", "--type", "port", "--format", "xml"},
          "",
@@ -278,37 +278,23 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"diff", "--type", "port", sample, missing},
          "",
          "cannot open '" + missing + "': No such file or directory"},
-        {{"decode", "--type", "gain-config", sample},
-         "",
-         "'" + sample +
-             "': 3912 bytes are not a whole number of 144-byte audio_gain_config records"},
-        {{"decode", "--type", "uuid"},
-         std::string(17, 'u'),
-         "standard input: 17 bytes are not a whole number of 16-byte audio_uuid_s records"},
-        {{"decode", "--type", "uuid", "--offset", "2"},
-         std::string(16, 'u'),
-         "standard input: 14 bytes from offset 2 are not a whole number of 16-byte audio_uuid_s "
-         "records"},
         {{"decode", "--type", "uuid", "--offset", "17"},
          std::string(16, 'u'),
          "standard input: --offset 17 is past its end (16 bytes)"},
-        {{"decode", "--type", "uuid", "--count", "2"},
-         std::string(16, 'u'),
-         "standard input: 16 bytes from offset 0 hold fewer than 2 16-byte audio_uuid_s records"},
-        {{"check", "--type", "uuid"}, "", "standard input: holds no audio_uuid_s record"},
         {{"decode", "--type", "uuid", "--hex"},
          "00 11 2",
          "standard input: bad hex: line 1: an odd number of hex digits"},
         {{"decode", "--type", "uuid", "--hex"},
-         "0011\nzz",
+         "0011\n0z",
          "standard input: bad hex: line 2: 'z' is not a hex digit"},
         {{"decode", "--type", "uuid", "--hex"},
          "\x1b[31mred\xff",
-         "standard input: bad hex: line 1: not a hex dump this reads exactly; it reads plain hex "
-         "(byte pairs, or one run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump "
-         "-C, od -Ax -tx1 (also -tx1z), od -An -tx1 -v, each dump line also after a log's prefix"},
+         "standard input: bad hex: no dump among 1 line; it reads plain hex (byte pairs, or one "
+         "run of digits a line), xxd (also -a, -c, -g, -i, -p, -u), hexdump -C, od -Ax -tx1 "
+         "(also -tx1z), od -An -tx1 -v, each line behind the same text or a device log's, "
+         "journal's, syslog's or kernel's prefix, other lines passed over"},
         {{"decode", "--type", "uuid", "--hex"},
-         "00\n\x1b\xff",
+         "00\n0\x1b\xff",
          "standard input: bad hex: line 2: \"\\u001b\" is not a hex digit"},
         {{"decode", "--type", "uuid", "--hex"},
          "00000000: 0a00 0000  ....\n00000008: 0a00 0000  ....\n",
@@ -320,6 +306,26 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "",
          "decode: unknown format \"\\u001b\" (text, json, jsonl or hex)"},
         {{"show\n"}, "", "unknown command \"show\\n\" (decode, check, encode, diff or layout)"},
+        // Numbers named as they were written, and each JSON error at its
+        // line and column, a number too large for a double too.
+        {{"encode", "--type", "port"},
+         "{\"id\": 18446744073709551616}",
+         "standard input: record 0, id: 18446744073709551616 is out of range (at most "
+         "2147483647)"},
+        {{"encode", "--type", "port"},
+         "{\"id\": -9223372036854775809}",
+         "standard input: record 0, id: -9223372036854775809 is out of range (at least "
+         "-2147483648)"},
+        {{"encode", "--type", "uuid"},
+         "{\"time_low\": 1E+2}",
+         "standard input: record 0, time_low: 1E+2 is not an integer"},
+        {{"encode", "--type", "port"},
+         "{\"id\": 1e400}",
+         "standard input: bad JSON: line 1, column 12: number overflow parsing '1e400'"},
+        {{"encode", "--type", "port"},
+         "{}\n{\"id\":\n  -1e400}",
+         "standard input: bad JSON: line 3, column 8: number overflow parsing '-1e400'",
+         kOnePort},
         {{"encode", "--type", "gain"},
          "{\"mode\": 1,}",
          "standard input: bad JSON: line 1, column 12: syntax error while parsing object key - "
@@ -350,8 +356,6 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
          "{\"mode\": 1 /*" + std::string(size_t{1} << 21, '*') + "*/}",
          "standard input: bad JSON: line 1, column 1: record 0 is longer than 1048576 bytes of "
          "JSON, more than any record needs"},
-        {{"encode", "--type", "gain"}, "", "standard input: holds no record"},
-        {{"encode", "--type", "gain"}, " // none\n", "standard input: holds no record"},
         {{"encode", "--type", "gain"},
          "[{}, ]",
          "standard input: bad JSON: line 1, column 6: a list entry is missing before this",
@@ -386,10 +390,9 @@ TEST(CommandLine, EachBadInputGivesOneLineAndStatus2) {
         {{"encode", "--type", "gain"},
          "{\"m\\u001bde\": 1, \"m\\u001bde\": 1}",
          "standard input: record 0, \"m\\u001bde\": is given twice"},
-        {{"encode", "--type", "gain"}, "[]", "standard input: holds no record"},
         {{"encode", "--type", "gain"},
          "{\"mode\": 16e75600}",
-         "standard input: bad JSON: number overflow parsing '16e75600'"},
+         "standard input: bad JSON: line 1, column 17: number overflow parsing '16e75600'"},
         {{"encode", "--type", "gain"},
          "[{}, 3]",
          "standard input: record 1: is not an object",
@@ -587,8 +590,14 @@ TEST(CommandLine, EncodeSkipsAUtf8ByteOrderMark) {
         EXPECT_FALSE(plain.out.empty());
         EXPECT_TRUE(marked.out == plain.out) << json;
     }
-    const Result onlyMark = runTool({"encode", "-t", "port"}, bom);
-    EXPECT_EQ(onlyMark.err, "tavrel-audio-records: standard input: holds no record\n");
+    // The mark alone, as nothing at all, or a comment alone: zero records.
+    for (const std::string& json :
+         {bom, std::string(), std::string(" // none\n"), std::string("[]")}) {
+        const Result none = runTool({"encode", "-t", "port"}, json);
+        EXPECT_EQ(none.status, 0) << none.err;
+        EXPECT_EQ(none.out, "") << json;
+        EXPECT_EQ(none.err, "") << json;
+    }
 }
 
 }  // namespace

@@ -246,10 +246,9 @@ TEST_F(Dumpers, EveryFormReadsBackAsTheFilesBytes) {
     }
 }
 
-// Plain hex carries no address to tell a log's prefix from the data (a
-// level "D" or an id "1234" is hex too), so a prefixed xxd -p is refused.
-// Through decode, too, every dumper's form decodes as the file does.
-TEST_F(Dumpers, DecodeReadsThemAsTheFileAndRefusesPrefixedPlainHex) {
+// Through decode every dumper's form decodes as the file does, and so does
+// plain hex behind a known log's prefix or the same text on every line.
+TEST_F(Dumpers, DecodeReadsThemAsTheFileAlsoBehindAPrefix) {
     if (!onPath("xxd") || !onPath("od") || !onPath("hexdump"))
         GTEST_SKIP() << "needs xxd, od and hexdump on PATH";
     const RecordType* type = findRecordType("port");
@@ -269,13 +268,15 @@ TEST_F(Dumpers, DecodeReadsThemAsTheFileAndRefusesPrefixedPlainHex) {
         EXPECT_EQ(r.status, 0) << form[0] << ": " << r.err;
         EXPECT_EQ(r.out, wanted.out) << form[0];
     }
-    ASSERT_EQ(runDumper({"xxd", "-p", raw}, mDir + "/ports.dump"), 0);
-    for (int style = 0; style < 3; ++style) {
-        const Result r = runTool({"decode", "-t", "port", "--hex"},
-                                 logged(readFile(mDir + "/ports.dump"), style));
-        EXPECT_EQ(r.status, 2) << style;
-        EXPECT_EQ(r.out, "") << style;
-        EXPECT_NE(r.err.find("bad hex: line 1: "), std::string::npos) << r.err;
+    for (const auto& form : {std::vector<std::string>{"xxd", "-p", raw},
+                             std::vector<std::string>{"od", "-An", "-tx1", "-v", raw}}) {
+        ASSERT_EQ(runDumper(form, mDir + "/ports.dump"), 0);
+        for (int style = 0; style < 3; ++style) {
+            const Result r = runTool({"decode", "-t", "port", "--hex"},
+                                     logged(readFile(mDir + "/ports.dump"), style));
+            EXPECT_EQ(r.status, 0) << form[0] << " " << style << ": " << r.err;
+            EXPECT_EQ(r.out, wanted.out) << form[0] << " " << style;
+        }
     }
 }
 

@@ -428,5 +428,54 @@ TEST(JsonKeys, EncodePutsTheKeysBesideBackAndRefusesWhatDisagrees) {
     }
 }
 
+// The room a text's side keys have: NAME_bytes at most the field's width,
+// NAME_after at most what the text and its zero leave. At the limit the
+// bytes fill the field and the next field (rate_count, after the 128-byte
+// name) stays as it was; one byte more is refused, never spilled.
+TEST(JsonKeys, SideKeysStayWithinTheirField) {
+    const auto hexOf = [](size_t n, const char* pair) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += pair;
+        return out;
+    };
+    const size_t width = sizeof(audio_port{}.name);
+    const struct {
+        std::string json;
+        std::string name;   // the field's bytes when it encodes
+        std::string error;  // or the refusal
+    } cases[] = {
+        {R"({"name": "ab", "name_after": ")" + hexOf(width - 3, "ee") + R"("})",
+         "ab" + std::string(1, '\0') + std::string(width - 3, '\xee'), ""},
+        {R"({"name": "ab", "name_after": ")" + hexOf(width - 2, "ee") + R"("})", "",
+         "record 0, name_after: has 126 bytes, more than the 125 after the zero of name: drop "
+         "name_after, or shorten name"},
+        {R"({"name_bytes": ")" + hexOf(width, "\\\\x41") + R"(", "name": ")" +
+             std::string(width, 'A') + R"("})",
+         std::string(width, 'A'), ""},
+        {R"({"name_bytes": ")" + hexOf(width + 1, "\\\\x41") + R"("})", "",
+         "record 0, name_bytes: is longer than its 128 bytes"},
+        {R"({"name": ")" + std::string(width, 'A') + R"(", "name_after": "01"})", "",
+         "record 0, name_after: follows a name of 128 bytes, which leaves no room for its zero: "
+         "drop name_after, or shorten name"},
+        {R"({"name": ")" + std::string(width + 1, 'A') + R"("})", "",
+         "record 0, name: is longer than its 128 bytes"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool({"encode", "-t", "port"}, c.json);
+        if (!c.error.empty()) {
+            EXPECT_EQ(r.status, 2) << c.json;
+            EXPECT_EQ(r.err, "tavrel-audio-records: standard input: " + c.error + "\n");
+            EXPECT_EQ(r.out, "");
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.out.size(), sizeof(audio_port));
+        audio_port port;
+        std::memcpy(&port, r.out.data(), sizeof(port));
+        EXPECT_EQ(std::string(port.name, width), c.name);
+        EXPECT_EQ(port.rate_count, 0u) << "bytes spilled past the name";
+    }
+}
+
 }  // namespace
 }  // namespace tavrel::records::testing

@@ -120,9 +120,9 @@ TEST(Golden, AFileThatCannotBeReadIsSkippedAndTheRestRead) {
     const std::string dir = ::testing::TempDir() + "records-skip";
     std::filesystem::create_directories(dir);
     const std::string missing = dir + "/missing.bin", folder = dir;
-    // A dump of the first port, and a line after its end.
+    // A dump of the first port, and a dump line after its end.
     const std::string cut = dir + "/cut.hex";
-    writeFile(cut, readFile(testsPath("golden/sample-port-0.hexdump")) + "no hex here\n");
+    writeFile(cut, readFile(testsPath("golden/sample-port-0.hexdump")) + "00000600  0a  |.|\n");
     const std::string first = sample.substr(0, 1304);
     const std::string cannotOpen = "tavrel-audio-records: cannot open '" + missing +
                                    "': " + std::strerror(ENOENT) + "\n";

@@ -54,17 +54,18 @@ ReadBack readBack(const std::string& view, size_t size) {
     };
     std::getline(lines, line);  // the header
     while (std::getline(lines, line)) {
-        if (line.size() < 7) {
+        if (line.size() < 2) {
             back.error = "short line: " + line;
             return back;
         }
         const bool mark = line[0] == '!';
-        if (line.substr(1) == "     *") {
+        if (line.substr(1) == "*") {
             pending = true;
             pendingMark = mark;
             continue;
         }
-        const size_t offset = std::stoul(line.substr(1, 5));
+        // The offset in hex, eight digits, as hexdump -C writes it.
+        const size_t offset = std::stoul(line.substr(1, 8), nullptr, 16);
         if (pending) fill(offset);
         pending = false;
         if (offset != back.bytes.size()) {
@@ -73,10 +74,19 @@ ReadBack readBack(const std::string& view, size_t size) {
             return back;
         }
         std::string bytes;
-        for (size_t at = 8; at + 1 < line.size() && hexValue(line[at]) >= 0; at += 3) {
+        for (size_t at = 11; at + 1 < line.size() && hexValue(line[at]) >= 0; at += 3) {
             bytes += static_cast<char>(hexValue(line[at]) * 16 + hexValue(line[at + 1]));
             if (at + 2 < line.size() && line[at + 2] != ' ') break;
             if (at + 3 < line.size() && line[at + 3] == ' ') break;  // the path follows
+        }
+        // Then the same bytes as text between bars, as hexdump -C shows them.
+        std::string text;
+        for (const char c : bytes)
+            text += static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) < 0x7F ? c : '.';
+        if (line.compare(11 + 3 * 16 + 1, text.size() + 2, "|" + text + "|") != 0) {
+            back.error = "the text column of the line at " + std::to_string(offset) +
+                         " does not show its bytes: " + line;
+            return back;
         }
         back.bytes += bytes;
         back.marked.resize(back.bytes.size(), mark);
@@ -163,9 +173,12 @@ TEST(HexView, ColorsByKindAndFindingsOnRedOnlyWhenAsked) {
     // The third port's name: its text in the text colour, the bytes after
     // its zero on red; its id, a number, uncoloured.
     const std::string third = color.out.substr(color.out.find("audio_port 2 "));
-    EXPECT_NE(third.find("   12  \x1b[32m64 65 65 70"), std::string::npos) << third;
+    // The text column the same, its bytes after the zero on red too.
+    EXPECT_NE(third.find("!0000000c  \x1b[32m64 65 65 70"), std::string::npos) << third;
     EXPECT_NE(third.find("00 \x1b[0m\x1b[41;97mee ee"), std::string::npos) << third;
-    EXPECT_NE(third.find("     0  15 00 00 00\x1b[0m"), std::string::npos) << third;
+    EXPECT_NE(third.find("|\x1b[32mdeep buffer.\x1b[0m\x1b[41;97m...."), std::string::npos)
+        << third;
+    EXPECT_NE(third.find(" 00000000  15 00 00 00\x1b[0m"), std::string::npos) << third;
     // The first port has no finding: nothing on red.
     const std::string first = color.out.substr(0, color.out.find("audio_port 1 "));
     EXPECT_EQ(first.find("\x1b[41"), std::string::npos);

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <streambuf>
@@ -16,6 +20,7 @@
 
 #include "Cli.h"
 #include "Output.h"
+#include "Progress.h"
 #include "Records.h"
 #include "ToolTestSupport.h"
 
@@ -27,11 +32,11 @@ namespace {
 // It ends after 1 MiB read, so that a reader that reads what it should
 // seek fails at once instead of running for hours.
 class Endless : public std::streambuf {
-public:
+  public:
     Endless(uint64_t size, char fill) : mSize(size), mFill(fill) {}
     uint64_t read() const { return mRead; }
 
-protected:
+  protected:
     int_type underflow() override {
         if (mAt >= mSize || mRead >= (uint64_t{1} << 20)) return traits_type::eof();
         mByte = mFill;
@@ -41,7 +46,9 @@ protected:
         return traits_type::to_int_type(mByte);
     }
     pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode) override {
-        const uint64_t base = dir == std::ios::beg ? 0 : dir == std::ios::end ? mSize : mAt - (gptr() < egptr());
+        const uint64_t base = dir == std::ios::beg   ? 0
+                              : dir == std::ios::end ? mSize
+                                                     : mAt - (gptr() < egptr());
         const uint64_t at = base + static_cast<uint64_t>(off);
         if (!mSeekable || at > mSize) return pos_type(off_type(-1));
         setg(nullptr, nullptr, nullptr);
@@ -52,10 +59,10 @@ protected:
         return seekoff(off_type(pos), std::ios::beg, mode);
     }
 
-public:
+  public:
     bool mSeekable = true;
 
-private:
+  private:
     uint64_t mSize, mAt = 0, mRead = 0;
     char mFill;
     char mByte = 0;
@@ -119,7 +126,6 @@ TEST(Stream, OffsetPastTheEndOfAFileIsRefusedWithItsSize) {
          "'" + raw + "': --offset 18446744073709551615 is past its end (100 bytes)"},
         {{"decode", "-t", "uuid", "--hex", "--offset", "200", dump},
          "'" + dump + "': --offset 200 is past its end (100 bytes)"},
-        {{"decode", "-t", "uuid", "--offset", "100", raw}, "'" + raw + "': holds no audio_uuid_s record"},
     };
     for (const auto& c : cases) {
         const Result r = runTool(c.args);
@@ -129,6 +135,165 @@ TEST(Stream, OffsetPastTheEndOfAFileIsRefusedWithItsSize) {
     }
     ::unlink(raw.c_str());
     ::unlink(dump.c_str());
+}
+
+// The progress line: bytes read in binary units, of the total and its
+// percentage where the size is known, and the rate; drawn only after the
+// first second and then at most four times a second, and cleared once.
+TEST(Stream, TheProgressLineShowsTheBytesTheTotalAndTheRate) {
+    EXPECT_EQ(Progress::line("'big.bin'", 1288490189, uint64_t{3221225472}, 4.0),
+              "'big.bin': 1.2 GiB of 3.0 GiB (40%), 307.2 MiB/s");
+    EXPECT_EQ(Progress::line("standard input", 512, std::nullopt, 2.0),
+              "standard input: 512 B, 256 B/s");
+    EXPECT_EQ(Progress::line("'empty'", 0, uint64_t{0}, 0.0), "'empty': 0 B of 0 B");
+    std::string shown;
+    {
+        Progress progress([&shown](const std::string& text) { shown += text; });
+        const auto start = Progress::Clock::now();
+        progress.begin("standard input", std::nullopt, start);
+        progress.add(1024, start + std::chrono::milliseconds(900));
+        EXPECT_EQ(shown, "") << "drawn within the first second";
+        progress.add(1024, start + std::chrono::milliseconds(1000));
+        progress.add(1024, start + std::chrono::milliseconds(1100));
+        progress.add(1024, start + std::chrono::milliseconds(1250));
+        EXPECT_EQ(shown,
+                  "\rstandard input: 2.0 KiB, 2.0 KiB/s\x1b[K"
+                  "\rstandard input: 4.0 KiB, 3.2 KiB/s\x1b[K");
+        progress.clear();
+        progress.clear();
+    }
+    EXPECT_TRUE(shown.size() > 4 && shown.substr(shown.size() - 4) == "\r\x1b[K");
+    EXPECT_EQ(shown.find("\r\x1b[K"), shown.rfind("\r\x1b[K")) << "cleared more than once";
+}
+
+// A file and a pipe of the same bytes give the same output and status:
+// the whole records first, then the tail or the missing records reported;
+// and input that holds no record (empty, or empty from --offset on) is
+// zero records, not an error.
+TEST(Stream, AFileAndAPipeOfTheSameBytesReadAlike) {
+    const std::string dir = ::testing::TempDir();
+    const std::string path = dir + "/records-sizes.bin";
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const struct {
+        std::vector<std::string> args;
+        std::string bytes;
+        size_t whole;       // bytes of the records decoded
+        std::string error;  // after the name, empty for status 0
+    } cases[] = {
+        {{"decode", "-t", "gain-config"},
+         sample,
+         27 * 144,
+         "3912 bytes are not a whole number of 144-byte audio_gain_config records"},
+        {{"decode", "-t", "uuid", "-f", "jsonl"},
+         std::string(17, 'u'),
+         16,
+         "17 bytes are not a whole number of 16-byte audio_uuid_s records"},
+        {{"check", "-t", "uuid", "--offset", "2"},
+         std::string(16, 'u') + std::string(16, 'v'),
+         16,
+         "30 bytes from offset 2 are not a whole number of 16-byte audio_uuid_s records"},
+        {{"decode", "-t", "uuid", "--count", "2"},
+         std::string(16, 'u'),
+         16,
+         "16 bytes from offset 0 hold fewer than 2 16-byte audio_uuid_s records"},
+        {{"decode", "-t", "uuid"}, "", 0, ""},
+        {{"check", "-t", "uuid"}, "", 0, ""},
+        {{"decode", "-t", "uuid", "-f", "jsonl"}, "", 0, ""},
+        {{"decode", "-t", "uuid", "--offset", "16"}, std::string(16, 'u'), 0, ""},
+        {{"decode", "-t", "uuid", "--hex"}, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            c.args[0] + " " + c.args[2] + " of " + std::to_string(c.bytes.size()) + " bytes";
+        writeFile(path, c.bytes);
+        std::vector<std::string> onFile = c.args;
+        onFile.push_back(path);
+        const Result file = runTool(onFile), pipe = runTool(c.args, c.bytes);
+        std::vector<std::string> whole = {c.args[0], c.args[1], c.args[2]};
+        if (c.args.size() > 3 && c.args[3] == "-f") whole.insert(whole.end(), {"-f", c.args[4]});
+        const size_t from = c.args.size() > 3 && c.args[3] == "--offset" ? 2 : 0;
+        const Result wanted = runTool(whole, c.bytes.substr(from, c.whole));
+        EXPECT_EQ(wanted.status, 0) << what << ": " << wanted.err;
+        EXPECT_EQ(pipe.status, c.error.empty() ? 0 : 2) << what;
+        EXPECT_EQ(pipe.err,
+                  c.error.empty() ? "" : "tavrel-audio-records: standard input: " + c.error + "\n")
+            << what;
+        EXPECT_EQ(file.status, pipe.status) << what;
+        EXPECT_EQ(file.err,
+                  c.error.empty() ? "" : "tavrel-audio-records: '" + path + "': " + c.error + "\n")
+            << what;
+        EXPECT_TRUE(pipe.out == wanted.out) << what;
+        // The file's headers name the file where standard input's say "input".
+        std::string named = file.out;
+        for (size_t at = 0; (at = named.find("('" + path + "'", at)) != std::string::npos;)
+            named.replace(at + 1, path.size() + 2, "input");
+        EXPECT_TRUE(named == wanted.out) << what;
+    }
+    // Zero records in each output form, and back.
+    EXPECT_EQ(runTool({"decode", "-t", "port", "-f", "json"}).out, "[]\n");
+    const Result none = runTool({"encode", "-t", "port"}, "[]");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(runTool({"encode", "-t", "port"}, "").status, 0);
+    ::unlink(path.c_str());
+}
+
+// A device's log as it is: a header, other messages between and among the
+// dump lines, and two dumps of port records, each from offset 0 (the device
+// dumped its ports twice). Both dumps decode, in order and numbered on, and
+// standard error notes the lines passed over.
+TEST(Stream, ADeviceLogWithTwoDumpsDecodesBoth) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const size_t port = 1304;
+    ASSERT_EQ(sample.size(), 3 * port);
+    // xxd's lines of `bytes`, written here rather than by xxd.
+    const auto xxd = [](const std::string& bytes, const std::string& prefix) {
+        static const char kDigits[] = "0123456789abcdef";
+        std::string out;
+        for (size_t at = 0; at < bytes.size(); at += 16) {
+            char address[32];
+            std::snprintf(address, sizeof(address), "%08zx:", at);
+            std::string digits, column;
+            for (size_t i = at; i < std::min(at + 16, bytes.size()); ++i) {
+                const auto b = static_cast<uint8_t>(bytes[i]);
+                if ((i - at) % 2 == 0) digits += ' ';
+                digits += kDigits[b >> 4];
+                digits += kDigits[b & 15];
+                column += b >= 0x20 && b < 0x7f ? static_cast<char>(b) : '.';
+            }
+            digits.resize(40, ' ');
+            out += prefix + address + digits + "  " + column + "\n";
+        }
+        return out;
+    };
+    const std::string dump = "01-04 14:02:11.123  1234  1250 D audio-hal: ";
+    const std::string other = "01-04 14:02:11.200  1234  1301 I AudioFlinger: ";
+    std::string first = xxd(sample.substr(0, 2 * port), dump);
+    // A message of another tag in the middle of the first dump.
+    const size_t middle = first.find('\n', first.size() / 2) + 1;
+    first.insert(middle, other + "00000010 frames written\n");
+    const std::string log = "--------- beginning of main\n" + other + "opening ports\n" + first +
+                            dump + "ports dumped\n" + other + "closing\n" +
+                            xxd(sample.substr(2 * port), dump) + "--------- beginning of crash\n";
+    const std::vector<std::string> forms[] = {
+        {"decode", "-t", "port", "-f", "jsonl"}, {"decode", "-t", "port"}, {"check", "-t", "port"}};
+    for (const auto& args : forms) {
+        std::vector<std::string> hex = args;
+        hex.push_back("--hex");
+        const Result r = runTool(hex, log), wanted = runTool(args, sample);
+        EXPECT_EQ(r.status, wanted.status) << args[0] << ": " << r.err;
+        EXPECT_TRUE(r.out == wanted.out) << args[0] << " " << args.size();
+        EXPECT_EQ(r.err,
+                  "tavrel-audio-records: standard input: passed over 6 lines that are no "
+                  "dump line, the first line 1; read 2 dumps, each from offset 0x0\n");
+    }
+    // A gap in the addresses across a passed-over line is refused.
+    std::string gap = log;
+    gap.erase(gap.find(dump + "00000020:"),
+              gap.find('\n', gap.find(dump + "00000020:")) - gap.find(dump + "00000020:") + 1);
+    const Result r = runTool({"decode", "-t", "port", "--hex"}, gap);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("offset 0x30 where 0x20 follows on"), std::string::npos) << r.err;
 }
 
 // The sample's second port, in dump forms that start at its address and
@@ -190,17 +355,18 @@ TEST(Stream, JsonLinesHoldTheArraysRecordsOneALine) {
 }
 
 TEST(Stream, AFaultLaterInTheInputEndsTheOutputThere) {
-    // One whole record, then a line that is no hex: the record is out, the
-    // error follows, status 2.
-    const Result r = runTool({"decode", "--type", "uuid", "--hex"},
-                             "000102030405060708090a0b0c0d0e0f\nzz\n");
+    // One whole record, then a line of hex that cannot be read: the record
+    // is out, the error follows, status 2.
+    const Result r =
+        runTool({"decode", "--type", "uuid", "--hex"}, "000102030405060708090a0b0c0d0e0f\n0z\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out.rfind("audio_uuid_s 0 ", 0), 0u) << r.out;
-    EXPECT_EQ(r.err, "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
+    EXPECT_EQ(r.err,
+              "tavrel-audio-records: standard input: bad hex: line 2: 'z' is not a hex digit\n");
     // The digits of a refused line before its fault are not read: fifteen
     // bytes and no record.
-    const Result cut = runTool({"decode", "--type", "uuid", "--hex"},
-                               "000102030405060708090a0b0c0d0e\n0f zz\n");
+    const Result cut =
+        runTool({"decode", "--type", "uuid", "--hex"}, "000102030405060708090a0b0c0d0e\n0f zz\n");
     EXPECT_EQ(cut.status, 2);
     EXPECT_EQ(cut.out, "");
     EXPECT_EQ(cut.err,
@@ -209,17 +375,17 @@ TEST(Stream, AFaultLaterInTheInputEndsTheOutputThere) {
 
 // An output that takes `room` bytes, then fails every write.
 class Full : public std::streambuf {
-public:
+  public:
     explicit Full(size_t room) : mRoom(room) {}
 
-protected:
+  protected:
     int_type overflow(int_type c) override {
         if (mRoom == 0) return traits_type::eof();
         --mRoom;
         return traits_type::not_eof(c);
     }
 
-private:
+  private:
     size_t mRoom;
 };
 

@@ -37,7 +37,7 @@ formats=$("${program[@]}" decode --help |
 # The options a command's help lists, one a line, short and long forms.
 options_of() {
     "${program[@]}" "$1" --help | sed -n '/^Options:$/,/^[^ ]/p' |
-        sed -n 's/^  \(-[a-z]\), \(--[a-z]*\).*/\1\n\2/p; s/^      \(--[a-z]*\).*/\1/p' | sort -u
+        sed -n 's/^  \(-[a-z]\), \(--[a-z][a-z-]*\).*/\1\n\2/p; s/^      \(--[a-z][a-z-]*\).*/\1/p' | sort -u
 }
 
 # The formats a command's help lists on its --format line.
