@@ -444,7 +444,7 @@ TEST(Hex, KnowsTheLogPrefixesItStrips) {
         size_t length;
     } cases[] = {
         {"01-04 14:02:11.123  1234  1234 D audio: 0a", 33},
-        {"01-04 14:02:11.123 12345 12346 W AudioFlinger: 0a", 33},
+        {"01-04 14:02:11.123 12345 12346 W MixerService: 0a", 33},
         {"Jan  4 14:02:11 box audiod[812]: 0a", 20},
         {"Dec 24 23:59:59 box-2 kernel: 0a", 22},
         {"2027-01-04T14:02:11+01:00 box audiod: 0a", 30},

@@ -267,7 +267,7 @@ TEST(Stream, ADeviceLogWithTwoDumpsDecodesBoth) {
         return out;
     };
     const std::string dump = "01-04 14:02:11.123  1234  1250 D audio-hal: ";
-    const std::string other = "01-04 14:02:11.200  1234  1301 I AudioFlinger: ";
+    const std::string other = "01-04 14:02:11.200  1234  1301 I MixerService: ";
     std::string first = xxd(sample.substr(0, 2 * port), dump);
     // A message of another tag in the middle of the first dump.
     const size_t middle = first.find('\n', first.size() / 2) + 1;
