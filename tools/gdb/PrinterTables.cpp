@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "include/tavrel/audio/detail/RecordWalk.h"
+#include "tools/SectionText.h"
 
 namespace tavrel::detail::printers {
 
@@ -25,13 +26,25 @@ using fields::Table;
 
 // --- What this file reads of a table, in one place.
 namespace read {
-constexpr const char* tableName(const Table& t) { return t.name; }
-constexpr size_t tableSize(const Table& t) { return t.size; }
-constexpr bool isUuid(const Table& t) { return t.uuid; }
-constexpr size_t fieldCount(const Table& t) { return t.fieldCount; }
-constexpr const Field& fieldAt(const Table& t, size_t i) { return t.fields[i]; }
+constexpr const char* tableName(const Table& t) {
+    return t.name;
+}
+constexpr size_t tableSize(const Table& t) {
+    return t.size;
+}
+constexpr bool isUuid(const Table& t) {
+    return t.uuid;
+}
+constexpr size_t fieldCount(const Table& t) {
+    return t.fieldCount;
+}
+constexpr const Field& fieldAt(const Table& t, size_t i) {
+    return t.fields[i];
+}
 // The bytes of its record a field occupies.
-constexpr size_t slot(const Field& f) { return f.slot; }
+constexpr size_t slot(const Field& f) {
+    return f.slot;
+}
 // "vector", "string" or null: where an interface field's entries live.
 constexpr const char* heldAs(const Field& f) {
     if (f.held == nullptr) return nullptr;
@@ -44,19 +57,8 @@ constexpr const char* kindName(Kind kind) {
     return fields::nameOfKind(kind);
 }
 
-// Text written into `buffer` when it has one, only counted when it has not.
-struct Out {
-    char* buffer;
-    size_t capacity;
-    size_t size = 0;
-
-    constexpr void put(char c) {
-        if (buffer != nullptr && size < capacity) buffer[size] = c;
-        ++size;
-    }
-    constexpr void put(const char* s) {
-        while (*s != '\0') put(*s++);
-    }
+// The modules' writer: Python literals besides plain text.
+struct Out : build::TextOut {
     constexpr void number(uint64_t v) {
         char digits[20] = {};
         int n = 0;
@@ -101,13 +103,12 @@ struct TableSet {
 
 constexpr TableSet allTables() {
     TableSet set;
-    for (const Table* t : {&fields::legacy::kUuid, &fields::legacy::kOffload,
-                           &fields::legacy::kConfig, &fields::legacy::kGain,
-                           &fields::legacy::kGainConfig, &fields::legacy::kPortConfig,
-                           &fields::legacy::kPort, &fields::iface::kUuid, &fields::iface::kOffload,
-                           &fields::iface::kConfig, &fields::iface::kGain,
-                           &fields::iface::kGainConfig, &fields::iface::kPortConfig,
-                           &fields::iface::kPort})
+    for (const Table* t :
+         {&fields::legacy::kUuid, &fields::legacy::kOffload, &fields::legacy::kConfig,
+          &fields::legacy::kGain, &fields::legacy::kGainConfig, &fields::legacy::kPortConfig,
+          &fields::legacy::kPort, &fields::iface::kUuid, &fields::iface::kOffload,
+          &fields::iface::kConfig, &fields::iface::kGain, &fields::iface::kGainConfig,
+          &fields::iface::kPortConfig, &fields::iface::kPort})
         set.add(t);
     return set;
 }
@@ -205,8 +206,9 @@ constexpr bool unionsChooseAlike() {
 static_assert(unionsChooseAlike(), "the unions choose their arms differently: ARM_OF_TYPE is one");
 
 constexpr void emit(Out& o) {
-    o.put("# SPDX-License-Identifier: Apache-2.0\n"
-          "# Written by the build from the records' field tables; not to be edited.\n");
+    o.put(
+        "# SPDX-License-Identifier: Apache-2.0\n"
+        "# Written by the build from the records' field tables; not to be edited.\n");
     symbols(o, "ROLE_NAMES", fields::kRoleSymbols);
     symbols(o, "TYPE_NAMES", fields::kTypeSymbols);
     o.put(
@@ -273,25 +275,9 @@ constexpr bool kindsNamed() {
 }
 static_assert(kindsNamed(), "a field kind has no name in the printers' module");
 
-constexpr size_t kLength = [] {
-    Out o{nullptr, 0};
-    emit(o);
-    return o.size;
-}();
-
-struct Text {
-    char bytes[kLength];
-};
-
-constexpr Text render() {
-    Text t{};
-    Out o{t.bytes, kLength};
-    emit(o);
-    return t;
-}
-
 // The module's bytes, without a terminating zero.
-[[gnu::section(".tavrel_printer_tables"), gnu::used]] constexpr Text kModule = render();
+[[gnu::section(".tavrel_printer_tables"), gnu::used]] constexpr auto kModule =
+    build::renderText<Out, emit>();
 
 }  // namespace tavrel::detail::printers
 
@@ -366,13 +352,15 @@ constexpr void layoutEntry(Out& o, const char* key, uint64_t value, bool last = 
 
 constexpr void emitLayout(Out& o) {
     using L = debugger_layout;
-    o.put("# SPDX-License-Identifier: Apache-2.0\n"
-          "# Written by the build from the compiler's layout of the library's containers,\n"
-          "# for the target the library was built for; not to be edited.\n");
+    o.put(
+        "# SPDX-License-Identifier: Apache-2.0\n"
+        "# Written by the build from the compiler's layout of the library's containers,\n"
+        "# for the target the library was built for; not to be edited.\n");
     o.put("POINTER_SIZE = ");
     o.number(sizeof(void*));
-    o.put("\n# A ruvo_string's slot; the wide bytes hold bits 32 up of an external size\n"
-          "# whose owned byte is the wide mark.\nSTRING = {");
+    o.put(
+        "\n# A ruvo_string's slot; the wide bytes hold bits 32 up of an external size\n"
+        "# whose owned byte is the wide mark.\nSTRING = {");
     layoutEntry(o, "size", sizeof(L::String));
     layoutEntry(o, "buffer_at", L::kStringBufferAt);
     layoutEntry(o, "count_at", L::kStringSizeAt);
@@ -387,8 +375,9 @@ constexpr void emitLayout(Out& o) {
     layoutEntry(o, "count_at", L::kVectorCountAt);
     layoutEntry(o, "count_width", L::kVectorCountWidth);
     layoutEntry(o, "owned_at", L::kVectorOwnedAt, true);
-    o.put("# The registry's storage, SortedVector<EffectEntry>: its untyped layer's\n"
-          "# members, each a size_t or a pointer of `width` bytes.\nSORTED_VECTOR = {");
+    o.put(
+        "# The registry's storage, SortedVector<EffectEntry>: its untyped layer's\n"
+        "# members, each a size_t or a pointer of `width` bytes.\nSORTED_VECTOR = {");
     layoutEntry(o, "size", sizeof(L::Storage));
     layoutEntry(o, "storage_at", L::kStorageAt);
     layoutEntry(o, "count_at", L::kCountAt);
@@ -404,28 +393,13 @@ constexpr void emitLayout(Out& o) {
     layoutEntry(o, "key_width", sizeof(EffectEntry::key));
     layoutEntry(o, "value_at", offsetof(EffectEntry, value));
     layoutEntry(o, "value_width", sizeof(EffectEntry::value), true);
-    o.put("# The library's exported pointer to the registry, null until its first use.\n"
-          "REGISTRY_SYMBOL = 'tavrel::Singleton<tavrel::EffectMap>::sInstance'\n");
+    o.put(
+        "# The library's exported pointer to the registry, null until its first use.\n"
+        "REGISTRY_SYMBOL = 'tavrel::Singleton<tavrel::EffectMap>::sInstance'\n");
 }
 
-constexpr size_t kLayoutLength = [] {
-    Out o{nullptr, 0};
-    emitLayout(o);
-    return o.size;
-}();
-
-struct LayoutText {
-    char bytes[kLayoutLength];
-};
-
-constexpr LayoutText renderLayout() {
-    LayoutText t{};
-    Out o{t.bytes, kLayoutLength};
-    emitLayout(o);
-    return t;
-}
-
-[[gnu::section(".tavrel_printer_layout"), gnu::used]] constexpr LayoutText kLayout = renderLayout();
+[[gnu::section(".tavrel_printer_layout"), gnu::used]] constexpr auto kLayout =
+    build::renderText<Out, emitLayout>();
 
 }  // namespace printers
 }  // namespace tavrel::detail

@@ -9,26 +9,15 @@
 #include <cstddef>
 #include <iterator>
 
+#include "../../SectionText.h"
 #include "CommandTable.h"
 #include "RecordTypes.h"
 
 namespace tavrel::records {
 namespace {
 
-// Text written into `buffer` when it has one, only counted when it has not.
-struct Out {
-    char* buffer;
-    size_t capacity;
-    size_t size = 0;
-
-    constexpr void put(char c) {
-        if (buffer != nullptr && size < capacity) buffer[size] = c;
-        ++size;
-    }
-    constexpr void put(const char* s) {
-        while (*s != '\0') put(*s++);
-    }
-};
+// The completion's writer: text alone.
+struct Out : build::TextOut {};
 
 // An option's spellings for a word list or a case pattern: "-t --type".
 constexpr void spellings(Out& o, const OptionSpec& option, const char* between) {
@@ -202,25 +191,9 @@ constexpr void emit(Out& o) {
         "complete -o filenames -F _tavrel_audio_records tavrel-audio-records\n");
 }
 
-constexpr size_t kLength = [] {
-    Out o{nullptr, 0};
-    emit(o);
-    return o.size;
-}();
-
-struct Text {
-    char bytes[kLength];
-};
-
-constexpr Text render() {
-    Text t{};
-    Out o{t.bytes, kLength};
-    emit(o);
-    return t;
-}
-
 // The completion's bytes, without a terminating zero.
-[[gnu::section(".tavrel_records_completion"), gnu::used]] constexpr Text kCompletion = render();
+[[gnu::section(".tavrel_records_completion"), gnu::used]] constexpr auto kCompletion =
+    build::renderText<Out, emit>();
 
 }  // namespace
 }  // namespace tavrel::records

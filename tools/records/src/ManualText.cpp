@@ -8,25 +8,17 @@
 #include <cstddef>
 #include <iterator>
 
+#include "../../SectionText.h"
 #include "CommandTable.h"
 #include "RecordTypes.h"
 
 namespace tavrel::records {
 namespace {
 
-// Text written into `buffer` when it has one, only counted when it has not.
-struct Out {
-    char* buffer;
-    size_t capacity;
-    size_t size = 0;
+// The manual's writer: roff besides plain text.
+struct Out : build::TextOut {
+    using TextOut::put;
 
-    constexpr void put(char c) {
-        if (buffer != nullptr && size < capacity) buffer[size] = c;
-        ++size;
-    }
-    constexpr void put(const char* s) {
-        while (*s != '\0') put(*s++);
-    }
     // Text as roff prints it: backslashes and hyphens escaped, a line that
     // would read as a request kept as text. The help's two-column lists (a
     // line "  TERM   what", further lines of `what` indented under it) are
@@ -219,26 +211,10 @@ constexpr void emit(Out& o) {
     options(o);
 }
 
-constexpr size_t kLength = [] {
-    Out o{nullptr, 0};
-    emit(o);
-    return o.size;
-}();
-
-struct Text {
-    char bytes[kLength];
-};
-
-constexpr Text render() {
-    Text t{};
-    Out o{t.bytes, kLength};
-    emit(o);
-    return t;
-}
-
 // The sections' bytes, without a terminating zero: SYNOPSIS, a line
 // `.\" ---- the page's own DESCRIPTION`, then COMMANDS and OPTIONS.
-[[gnu::section(".tavrel_records_manual"), gnu::used]] constexpr Text kManual = render();
+[[gnu::section(".tavrel_records_manual"), gnu::used]] constexpr auto kManual =
+    build::renderText<Out, emit>();
 
 }  // namespace
 }  // namespace tavrel::records
