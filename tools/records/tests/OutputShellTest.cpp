@@ -148,15 +148,15 @@ class OutputAsShell : public ::testing::Test {
         scene.setUp(dir);
         const std::string file = dir + "/" + scene.file;
         ProgramLine line({"decode", "-t", "port", mDir + "/in.bin"});
-        std::string script;
+        std::string script = reachFor(scene.user, &line);
         std::vector<std::string> args;
         if (scene.redirect == Redirect::Append) {
             args.push_back(dir + "/" + scene.otherName);
-            script = oracle ? "out=$1; shift; \"$@\" >> \"$out\""
-                            : "out=$1; shift; \"$@\" -o " + scene.file + " >> \"$out\"";
+            script += oracle ? "out=$1; shift; \"$@\" >> \"$out\""
+                             : "out=$1; shift; \"$@\" -o " + scene.file + " >> \"$out\"";
         } else {
             args.push_back(file);
-            script =
+            script +=
                 oracle ? "out=$1; shift; \"$@\" > \"$out\"" : "out=$1; shift; \"$@\" -o \"$out\"";
         }
         args.insert(args.end(), line.words.begin(), line.words.end());
@@ -177,6 +177,33 @@ class OutputAsShell : public ::testing::Test {
             left.other = contentOf(dir + "/" + scene.otherName);
         left.names = namesIn(dir);
         return left;
+    }
+
+    // For another user, `line` runs a copy of the program in a folder of
+    // the scene's, with the project's libraries beside it, since the build
+    // folder may lie below one that only its owner can enter; returns the
+    // script's first words, which point the loader there.
+    std::string reachFor(const User& user, ProgramLine* line) {
+        if (!user.other) return "";
+        const std::string dir = mDir + "/program";
+        const auto copy = [&dir](const std::string& from) {
+            const std::string to = dir + "/" + std::filesystem::path(from).filename().string();
+            std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+            ::chmod(to.c_str(), 0755);
+            return to;
+        };
+        std::filesystem::create_directories(dir);
+        ::chmod(dir.c_str(), 0755);
+        const std::string libraries = TAVREL_RECORDS_LIBRARIES;
+        for (size_t at = 0; at < libraries.size();) {
+            const size_t end = std::min(libraries.find('|', at), libraries.size());
+            copy(libraries.substr(at, end - at));
+            at = end + 1;
+        }
+        const auto program =
+            std::find(line->words.begin(), line->words.end(), std::string(TAVREL_RECORDS_PROGRAM));
+        if (program != line->words.end()) *program = copy(*program);
+        return "export LD_LIBRARY_PATH='" + dir + "'; ";
     }
 
     void expectAsShell(const Scene& scene) {
