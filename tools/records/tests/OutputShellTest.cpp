@@ -229,6 +229,9 @@ class OutputAsShell : public ::testing::Test {
         EXPECT_EQ(tool.names, shell.names);
     }
 
+    // The scenes that `needsRoot` picks, each in fresh folders.
+    void expectScenes(bool needsRoot);
+
     std::string mDir;
     std::vector<std::string> mMounts;
 };
@@ -241,12 +244,12 @@ void older(const std::string& path, mode_t mode, uid_t uid = ~0u, gid_t gid = ~0
     }
 }
 
-TEST_F(OutputAsShell, EachSceneAsTheShellLeavesIt) {
-    const bool root = ::geteuid() == 0;
+// Every scene, those of other users (needsRoot) among them.
+std::vector<Scene> scenes() {
     const User self;
     const User nobody{true, kNobody, kNogroup, {kNogroup}};
     const User sharer{true, kNobody, kNogroup, {kNogroup, kShared}};
-    const Scene scenes[] = {
+    return {
         {"a new file", false, self, Redirect::Create, [](const std::string&) {}},
         {"an older file, mode 0640", false, self, Redirect::Create,
          [](const std::string& d) { older(d + "/out", 0640); }},
@@ -305,21 +308,26 @@ TEST_F(OutputAsShell, EachSceneAsTheShellLeavesIt) {
         {"a file the user cannot write", true, nobody, Redirect::Create,
          [](const std::string& d) { older(d + "/out", 0644, kOther, kShared); }},
     };
-    std::vector<std::string> skipped;
-    for (const Scene& scene : scenes) {
-        if (scene.needsRoot && !root) {
-            skipped.push_back(scene.what);
-            continue;
-        }
+}
+
+void OutputAsShell::expectScenes(bool needsRoot) {
+    for (const Scene& scene : scenes()) {
+        if (scene.needsRoot != needsRoot) continue;
         expectAsShell(scene);
         std::filesystem::remove_all(mDir + "/shell");
         std::filesystem::remove_all(mDir + "/tool");
     }
-    if (!skipped.empty()) {
-        std::string list;
-        for (const std::string& s : skipped) list += "; " + s;
-        GTEST_SKIP() << "not root, so no other user's scenes" << list;
-    }
+}
+
+TEST_F(OutputAsShell, EachSceneAsTheShellLeavesIt) {
+    expectScenes(false);
+}
+
+// Another user's files and folders: root gives the files away and runs the
+// program as that user.
+TEST_F(OutputAsShell, OtherUsersScenesAsTheShellLeavesThem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not root, so no other user's scenes";
+    expectScenes(true);
 }
 
 // A disk that fills part way: `>` leaves FILE cut short, -o leaves it as it
