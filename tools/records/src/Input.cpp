@@ -191,7 +191,9 @@ class HexSource : public Source {
         if (bytes == 0) return;
         Origin origin;
         if (mLines.logged()) origin = {mLines.dump(), line};
-        mMarks.push_back({mQueued, origin});
+        // Lines of no origin shown are one run.
+        if (origin.known() || mMarks.empty() || mMarks.back().origin.known())
+            mMarks.push_back({mQueued, origin});
         mQueued += bytes;
     }
 
