@@ -30,7 +30,9 @@ inline constexpr Command kCommands[] = {
      SIZE_MAX, "[FILE|-]...", false, false,
      "Prints each record of the FILEs, one after another (standard input without\n"
      "one, or for -), with its field names, as it reads them. Records are numbered\n"
-     "from 0 across the files; a text header names the file the record is from.\n"
+     "from 0 across the files; a text header names the file the record is from,\n"
+     "and for a log read with --hex (once a line is passed over or a second dump\n"
+     "begun) the dump, from 1, and the line its first byte was read from.\n"
      "A file that cannot be opened or read is reported and the next one read (exit\n"
      "2 at the end): it adds to the numbering the records read from it before the\n"
      "fault, none when it could not be opened.\n"
@@ -68,11 +70,13 @@ inline constexpr Command kCommands[] = {
      "header other than version 1 / size 48, padding and unused extension bytes\n"
      "that are not zero, list entries beyond their counts that are not zero.\n"
      "Every byte the library's conversion to the interface form and back would\n"
-     "change lies in a finding. Exit 0 when clean, 1 with findings.\n"
+     "change lies in a finding. Exit 0 when clean, 1 with findings. For a log read\n"
+     "with --hex, each finding names the dump and line of its first byte, as\n"
+     "decode's header does.\n"
      "With -f json, a JSON array of findings, one object a line; with -f jsonl,\n"
      "the objects alone, one a line. Each holds \"record\" (its index from 0),\n"
-     "\"field\", \"bytes\" (the first and last byte of the range in the record)\n"
-     "and \"what\".\n",
+     "\"field\", \"bytes\" (the first and last byte of the range in the record),\n"
+     "for a log \"dump\" and \"line\", and \"what\".\n",
      "Several FILEs are one run of records, numbered, and skipped where they cannot\n"
      "be read, as decode does.\n",
      kText | kJson | kJsonLines},

@@ -28,6 +28,13 @@ RecordReader reader(const Options& o, size_t i, std::istream& in) {
         inputPath(o, i), in);
 }
 
+// ", dump 2, line 41" of a byte read from a hex dump, where it tells more
+// than the offset; empty otherwise.
+std::string originText(const Origin& origin) {
+    if (!origin.known()) return {};
+    return ", dump " + std::to_string(origin.dump) + ", line " + std::to_string(origin.line);
+}
+
 // Findings of check and diff as text lines, or as JSON objects: an array
 // with one object a line, or JSON Lines.
 class Findings {
@@ -36,17 +43,23 @@ class Findings {
 
     // One finding about bytes `offset`.. of `record`; `json` holds what is
     // particular to the command, after the common keys.
+    // `origin` is that of the finding's first byte.
     void add(uint64_t record, const std::string& field, size_t offset, size_t size,
-             const std::string& what, const Json& more = Json::object()) {
+             const std::string& what, const Json& more = Json::object(),
+             const Origin& origin = {}) {
         if (mFormat == Format::Text) {
             mOut << "record " << record << ", " << field << " (byte" << (size > 1 ? "s " : " ")
                  << offset;
             if (size > 1) mOut << ".." << offset + size - 1;
-            mOut << "): " << what << '\n';
+            mOut << originText(origin) << "): " << what << '\n';
             ++mCount;
             return;
         }
         Json json = {{"record", record}, {"field", field}, {"bytes", {offset, offset + size - 1}}};
+        if (origin.known()) {
+            json["dump"] = origin.dump;
+            json["line"] = origin.line;
+        }
         json["what"] = what;
         json.update(more);
         addJson(json);
@@ -118,7 +131,7 @@ int decode(const Options& o, std::istream& in, std::ostream& out, std::string* e
                 const uint64_t first = input.start();
                 if (i != 0) out << '\n';
                 out << table.name << " " << i << " (" << source << " bytes " << first << ".."
-                    << first + table.size - 1 << ")\n";
+                    << first + table.size - 1 << originText(input.origin()) << ")\n";
                 if (o.format == Format::Hex)
                     out << decodeHex(table, record, o.colored);
                 else if (o.interface)
@@ -168,7 +181,7 @@ int checkRecords(const Options& o, std::istream& in, std::ostream& out, std::str
         while (const uint8_t* record = input.next(error)) {
             for (const Finding& finding : check(table, record))
                 findings.add(numbered + input.index(), finding.field, finding.offset, finding.size,
-                             finding.what);
+                             finding.what, Json::object(), input.origin(finding.offset));
             if (!out) return 2;
         }
         numbered += input.records();

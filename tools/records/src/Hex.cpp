@@ -667,6 +667,7 @@ bool HexLines::addressed(std::string_view line, size_t number, uint64_t* repeat,
             return false;
         }
         mRepeat = true;
+        mRepeatLine = number;
         return true;
     }
     DumpLine found = findDumpLine(mForm, line);

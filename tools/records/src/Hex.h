@@ -70,6 +70,13 @@ class HexLines {
 
     const std::vector<uint8_t>& bytes() const { return mBytes; }
     const std::vector<uint8_t>& pattern() const { return mPattern; }
+    // The dump the last line read belongs to, from 1, and the "*" line that
+    // the repeated bytes it sets stand for.
+    size_t dump() const { return mDumps > 1 ? mDumps : 1; }
+    size_t repeatLine() const { return mRepeatLine; }
+    // Whether a line has been passed over or a second dump begun, after
+    // which a byte's line no longer follows from its offset.
+    bool logged() const { return mSkipped != 0 || mDumps > 1; }
 
     enum class Form { Unknown, Plain, Xxd, Canonical, Od, CArray };
 
@@ -92,7 +99,7 @@ class HexLines {
     uint64_t mNext = 0;             // the address that follows on
     uint64_t mTotal = 0;            // bytes read
     uint64_t mFirst = 0;            // the first dump's first address
-    size_t mDumps = 0, mSkipped = 0, mFirstSkipped = 0;
+    size_t mDumps = 0, mSkipped = 0, mFirstSkipped = 0, mRepeatLine = 0;
     bool mLogged = false;     // the prefix starts with a known log's
     std::string mPrefixText;  // and goes on with this text
     bool mRepeat = false, mEnded = false, mDeclared = false, mClosed = false;

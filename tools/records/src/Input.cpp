@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 
 #include "Escape.h"
 #include "Hex.h"
@@ -159,7 +160,43 @@ class HexSource : public Source {
 
     std::string note() const override { return mLines.note(); }
 
+    Origin origin(uint64_t at) override {
+        while (mMarks.size() > 1 && mMarks[1].at <= at) mMarks.pop_front();
+        if (mMarks.empty() || mMarks.front().at > at) return {};
+        return mMarks.front().origin;
+    }
+
+    // Passed over a block at a time, forgetting the lines behind.
+    int64_t skip(uint64_t size, std::string* error) override {
+        uint64_t done = 0;
+        while (done < size) {
+            const int64_t n = Source::skip(std::min<uint64_t>(size - done, kBlock), error);
+            if (n < 0) return -1;
+            done += static_cast<uint64_t>(n);
+            if (n == 0) break;
+            origin(done - 1);
+        }
+        return static_cast<int64_t>(done);
+    }
+
   private:
+    // The first byte of a line's run of bytes, and where it was read. Those
+    // from the byte asked for last on are held: a block's lines at most.
+    struct Mark {
+        uint64_t at;
+        Origin origin;
+    };
+
+    void mark(uint64_t bytes, size_t line) {
+        if (bytes == 0) return;
+        Origin origin;
+        if (mLines.logged()) origin = {mLines.dump(), line};
+        // Lines of no origin shown are one run.
+        if (origin.known() || mMarks.empty() || mMarks.back().origin.known())
+            mMarks.push_back({mQueued, origin});
+        mQueued += bytes;
+    }
+
     // Feeds the next line to the hex reader, or ends it.
     bool nextLine(std::string* error) {
         for (;;) {
@@ -173,7 +210,10 @@ class HexSource : public Source {
                 const std::string_view line(mText.data() + mTextAt, stop - mTextAt);
                 mTextAt = newline == std::string::npos ? stop : stop + 1;
                 mBytesAt = mPatternAt = 0;
-                return mLines.line(line, ++mLine, &mRepeat, error);
+                if (!mLines.line(line, ++mLine, &mRepeat, error)) return false;
+                mark(mRepeat, mLines.repeatLine());
+                mark(mLines.bytes().size(), mLine);
+                return true;
             }
             if (mText.size() - mTextAt > kMaxLine) {
                 *error = "bad hex: line " + std::to_string(mLine + 1) + " is longer than " +
@@ -195,7 +235,8 @@ class HexSource : public Source {
     HexLines mLines;
     std::string mText;
     size_t mTextAt = 0, mLine = 0, mBytesAt = 0, mPatternAt = 0;
-    uint64_t mRepeat = 0;
+    uint64_t mRepeat = 0, mQueued = 0;  // bytes the lines have given
+    std::deque<Mark> mMarks;
     bool mRawEnd = false, mDone = false;
     std::string mFault;
 };
@@ -327,6 +368,7 @@ const uint8_t* RecordReader::next(std::string* error) {
     const uint8_t* record = mBlock.data() + mAt;
     mAt += size;
     ++mIndex;
+    origin();  // forgets the lines before the record
     return record;
 }
 

@@ -17,6 +17,15 @@ namespace tavrel::records {
 
 class Progress;
 
+// Where a byte of a hex dump was read: its dump (from 1, across the input)
+// and its line. Both 0 for raw input, and where the line follows from the
+// byte's offset: before any line is passed over or a second dump begins.
+struct Origin {
+    uint64_t dump = 0;
+    uint64_t line = 0;
+    bool known() const { return line != 0; }
+};
+
 // A byte stream: a file descriptor or a std::istream, raw or hex.
 class Source {
   public:
@@ -31,6 +40,9 @@ class Source {
     virtual std::optional<uint64_t> remaining() { return std::nullopt; }
     // What the reader passed over, for a note after the output (Hex.h).
     virtual std::string note() const { return {}; }
+    // The origin of byte `at` of those read (counted from the first), no
+    // earlier than any asked before: what lies before it is forgotten.
+    virtual Origin origin(uint64_t) { return {}; }
 };
 
 // Standard input as the program gets it: a stream over a file descriptor,
@@ -81,6 +93,9 @@ class RecordReader {
     // How many records next() has given.
     uint64_t records() const { return mIndex; }
     uint64_t start() const { return mSettings.offset + index() * mSettings.size; }
+    // Where byte `at` of the record next() returned last was read, asked in
+    // increasing order within the record (Origin).
+    Origin origin(size_t at = 0) const { return mSource->origin(start() + at); }
 
     // The lines of a hex dump passed over and the dumps read, when there is
     // anything to say; empty otherwise.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -238,6 +239,52 @@ TEST(Stream, AFileAndAPipeOfTheSameBytesReadAlike) {
     ::unlink(path.c_str());
 }
 
+// xxd's lines of `bytes`, `width` bytes a line, each behind `prefix`: written
+// here rather than by xxd.
+std::string xxdLines(const std::string& bytes, const std::string& prefix, size_t width = 16) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t at = 0; at < bytes.size(); at += width) {
+        char address[32];
+        std::snprintf(address, sizeof(address), "%08zx:", at);
+        std::string digits, column;
+        for (size_t i = at; i < std::min(at + width, bytes.size()); ++i) {
+            const auto b = static_cast<uint8_t>(bytes[i]);
+            if ((i - at) % 2 == 0) digits += ' ';
+            digits += kDigits[b >> 4];
+            digits += kDigits[b & 15];
+            column += b >= 0x20 && b < 0x7f ? static_cast<char>(b) : '.';
+        }
+        digits.resize(width / 2 * 5, ' ');
+        out += prefix + address + digits + "  " + column + "\n";
+    }
+    return out;
+}
+
+// The device log of the tests below: other messages before, between and
+// among the dump lines, and two dumps of the sample's ports (2 and 1), each
+// from offset 0: lines 1 and 2 are other messages, the first dump's lines 3 to
+// 166 (with another message at line 85), then two more messages and the
+// second dump from line 169.
+const char kDumpPrefix[] = "01-04 14:02:11.123  1234  1250 D audio-hal: ";
+std::string deviceLog(const std::string& sample) {
+    const size_t port = 1304;
+    const std::string dump = kDumpPrefix;
+    const std::string other = "01-04 14:02:11.200  1234  1301 I MixerService: ";
+    std::string first = xxdLines(sample.substr(0, 2 * port), dump);
+    // A message of another tag in the middle of the first dump.
+    const size_t middle = first.find('\n', first.size() / 2) + 1;
+    first.insert(middle, other + "00000010 frames written\n");
+    return "--------- beginning of main\n" + other + "opening ports\n" + first + dump +
+           "ports dumped\n" + other + "closing\n" + xxdLines(sample.substr(2 * port), dump) +
+           "--------- beginning of crash\n";
+}
+
+// ", dump D, line L" taken out of decode's headings and check's findings.
+std::string withoutOrigins(const std::string& text) {
+    return std::regex_replace(text, std::regex(", dump [0-9]+, line [0-9]+"), "");
+}
+
 // A device's log as it is: a header, other messages between and among the
 // dump lines, and two dumps of port records, each from offset 0 (the device
 // dumped its ports twice). Both dumps decode, in order and numbered on, and
@@ -246,35 +293,8 @@ TEST(Stream, ADeviceLogWithTwoDumpsDecodesBoth) {
     const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
     const size_t port = 1304;
     ASSERT_EQ(sample.size(), 3 * port);
-    // xxd's lines of `bytes`, written here rather than by xxd.
-    const auto xxd = [](const std::string& bytes, const std::string& prefix) {
-        static const char kDigits[] = "0123456789abcdef";
-        std::string out;
-        for (size_t at = 0; at < bytes.size(); at += 16) {
-            char address[32];
-            std::snprintf(address, sizeof(address), "%08zx:", at);
-            std::string digits, column;
-            for (size_t i = at; i < std::min(at + 16, bytes.size()); ++i) {
-                const auto b = static_cast<uint8_t>(bytes[i]);
-                if ((i - at) % 2 == 0) digits += ' ';
-                digits += kDigits[b >> 4];
-                digits += kDigits[b & 15];
-                column += b >= 0x20 && b < 0x7f ? static_cast<char>(b) : '.';
-            }
-            digits.resize(40, ' ');
-            out += prefix + address + digits + "  " + column + "\n";
-        }
-        return out;
-    };
-    const std::string dump = "01-04 14:02:11.123  1234  1250 D audio-hal: ";
-    const std::string other = "01-04 14:02:11.200  1234  1301 I MixerService: ";
-    std::string first = xxd(sample.substr(0, 2 * port), dump);
-    // A message of another tag in the middle of the first dump.
-    const size_t middle = first.find('\n', first.size() / 2) + 1;
-    first.insert(middle, other + "00000010 frames written\n");
-    const std::string log = "--------- beginning of main\n" + other + "opening ports\n" + first +
-                            dump + "ports dumped\n" + other + "closing\n" +
-                            xxd(sample.substr(2 * port), dump) + "--------- beginning of crash\n";
+    const std::string dump = kDumpPrefix;
+    const std::string log = deviceLog(sample);
     const std::vector<std::string> forms[] = {
         {"decode", "-t", "port", "-f", "jsonl"}, {"decode", "-t", "port"}, {"check", "-t", "port"}};
     for (const auto& args : forms) {
@@ -282,7 +302,8 @@ TEST(Stream, ADeviceLogWithTwoDumpsDecodesBoth) {
         hex.push_back("--hex");
         const Result r = runTool(hex, log), wanted = runTool(args, sample);
         EXPECT_EQ(r.status, wanted.status) << args[0] << ": " << r.err;
-        EXPECT_TRUE(r.out == wanted.out) << args[0] << " " << args.size();
+        // JSON as the raw bytes give it; text with each record's origin.
+        EXPECT_TRUE(withoutOrigins(r.out) == wanted.out) << args[0] << " " << args.size();
         EXPECT_EQ(r.err,
                   "tavrel-audio-records: standard input: passed over 6 lines that are no "
                   "dump line, the first line 1; read 2 dumps, each from offset 0x0\n");
@@ -294,6 +315,98 @@ TEST(Stream, ADeviceLogWithTwoDumpsDecodesBoth) {
     const Result r = runTool({"decode", "-t", "port", "--hex"}, gap);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("offset 0x30 where 0x20 follows on"), std::string::npos) << r.err;
+}
+
+// Decode's text and check name the dump and line each record's first byte,
+// and each finding's, was read from, once the input shows itself a log (a
+// line passed over, a second dump); JSON Lines keep their keys, and raw
+// input and a plain dump have no origin.
+TEST(Stream, TextAndCheckNameTheDumpAndLineOfEachRecord) {
+    const std::string sample = readFile(projectPath("examples/sample-ports.bin"));
+    const std::string log = deviceLog(sample);
+    const std::string zeros =
+        "00000000  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  |................|\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        std::vector<std::string> lines;  // each a whole line of the output
+        bool origins;
+    };
+    const std::string decode[] = {"decode", "-t", "port", "--hex"};
+    const std::string checkHex[] = {"check", "-t", "port", "--hex"};
+    const Case cases[] = {
+        {"a log's dumps; record 1 starts within its line",
+         {std::begin(decode), std::end(decode)},
+         log,
+         {"audio_port 0 (input bytes 0..1303, dump 1, line 3)",
+          "audio_port 1 (input bytes 1304..2607, dump 1, line 84)",
+          "audio_port 2 (input bytes 2608..3911, dump 2, line 169)"},
+         true},
+        {"check on the log: each finding's first byte",
+         {std::begin(checkHex), std::end(checkHex)},
+         log,
+         {"record 2, name (bytes 24..139, dump 2, line 170): bytes after its terminating zero "
+          "are not zero",
+          "record 2, rates[2] (bytes 152..271, dump 2, line 178): entries beyond rate_count 2 "
+          "are not zero",
+          "record 2, ext (bytes 1276..1303, dump 2, line 248): bytes after the mix arm are not "
+          "zero"},
+         true},
+        {"check's JSON Lines",
+         {"check", "-t", "port", "--hex", "-f", "jsonl"},
+         log,
+         {R"({"record":2,"field":"name","bytes":[24,139],"dump":2,"line":170,)"
+          R"("what":"bytes after its terminating zero are not zero"})"},
+         true},
+        {"after --offset, which passes over lines",
+         {"decode", "-t", "port", "--hex", "--offset", "1304", "--count", "2"},
+         log,
+         {"audio_port 0 (input bytes 1304..2607, dump 1, line 84)",
+          "audio_port 1 (input bytes 2608..3911, dump 2, line 169)"},
+         true},
+        {"12 bytes a line after a header: record 1 from line 109 of the dump",
+         {std::begin(decode), std::end(decode)},
+         "ports:\n" + xxdLines(sample, "", 12),
+         {"audio_port 1 (input bytes 1304..2607, dump 1, line 110)"},
+         true},
+        {"record 1 within a '*' line",
+         {"decode", "-t", "port", "--hex"},
+         "zeros:\n" + zeros + "*\n00000a30\n",
+         {"audio_port 0 (input bytes 0..1303, dump 1, line 2)",
+          "audio_port 1 (input bytes 1304..2607, dump 1, line 3)"},
+         true},
+        {"one dump and nothing else",
+         {std::begin(checkHex), std::end(checkHex)},
+         xxdLines(sample, ""),
+         {"record 2, name (bytes 24..139): bytes after its terminating zero are not zero"},
+         false},
+        {"raw input",
+         {"decode", "-t", "port"},
+         sample,
+         {"audio_port 2 (input bytes 2608..3911)"},
+         false},
+        {"raw input to check",
+         {"check", "-t", "port"},
+         sample,
+         {"record 2, ext (bytes 1276..1303): bytes after the mix arm are not zero"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = runTool(c.args, c.input);
+        EXPECT_LE(r.status, 1) << r.err;
+        std::vector<std::string> lines;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);) lines.push_back(line);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                << line << "\n in:\n"
+                << r.out;
+        const bool origins =
+            withoutOrigins(r.out) != r.out || r.out.find(R"("dump":)") != std::string::npos;
+        EXPECT_EQ(origins, c.origins) << r.out;
+    }
 }
 
 // The sample's second port, in dump forms that start at its address and
