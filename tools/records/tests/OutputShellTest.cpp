@@ -179,10 +179,11 @@ class OutputAsShell : public ::testing::Test {
         return left;
     }
 
-    // For another user, `line` runs a copy of the program in a folder of
-    // the scene's, with the project's libraries beside it, since the build
-    // folder may lie below one that only its owner can enter; returns the
-    // script's first words, which point the loader there.
+    // For another user, `line` runs a copy of the program, and of a runner
+    // of the project's that starts it (i386's), in a folder of the scene's,
+    // with the project's libraries beside them, since the build folder and
+    // the source tree may lie below one that only their owner can enter;
+    // returns the script's first words, which point the loader there.
     std::string reachFor(const User& user, ProgramLine* line) {
         if (!user.other) return "";
         const std::string dir = mDir + "/program";
@@ -200,9 +201,12 @@ class OutputAsShell : public ::testing::Test {
             copy(libraries.substr(at, end - at));
             at = end + 1;
         }
-        const auto program =
-            std::find(line->words.begin(), line->words.end(), std::string(TAVREL_RECORDS_PROGRAM));
-        if (program != line->words.end()) *program = copy(*program);
+        const std::string project = TAVREL_PROJECT_DIR "/";
+        for (std::string& word : line->words) {
+            const bool program = word == TAVREL_RECORDS_PROGRAM;
+            if (program || word.compare(0, project.size(), project) == 0) word = copy(word);
+            if (program) break;
+        }
         return "export LD_LIBRARY_PATH='" + dir + "'; ";
     }
 
