@@ -143,9 +143,16 @@ timed_run() {
 apt_get() { apt-get -q -y -o Dpkg::Use-Pty=0 "$@"; }
 '
 
+# run_root NAME SCRIPT [SECOND]: SCRIPT in a fresh root NAME (new_root).
 run_root() {
-    local name=$1 script=$2 root status=0
-    root=$(new_root "$name" "${3:-}")
+    run_in "$1" "$(new_root "$1" "${3:-}")" "$2"
+}
+
+# run_in NAME ROOT SCRIPT: SCRIPT, after the prelude, in ROOT, the root NAME
+# made by new_root; its output in OUT/NAME.log, its times in OUT/times.txt,
+# and on a failure the log's end and the status.
+run_in() {
+    local name=$1 root=$2 script=$3 status=0
     SECONDS=0
     in_root "$root" "$prelude$script" > "$out/$name.log" 2>&1 || status=$?
     echo "$name root: ${SECONDS}s in all" >> "$out/times.txt"
@@ -208,20 +215,11 @@ native=$(dpkg --print-architecture)
 for f in "$out/a/"*.deb; do
     case "$f" in *-dbgsym_*) ;; *_"$native".deb | *_all.deb) cp "$f" "$root/build/debs/" ;; esac
 done
-SECONDS=0
-status=0
-in_root "$root" "$prelude
+run_in tests "$root" "
 cd /build/a/src
 apt_get update
 apt_get install --no-install-recommends autopkgtest
 timed_run 'autopkgtest (null)' autopkgtest --output-dir=/build/autopkgtest /build/debs/*.deb ./ -- null
-" > "$out/autopkgtest.log" 2>&1 || status=$?
-echo "tests root: ${SECONDS}s in all" >> "$out/times.txt"
-[ -f "$root/build/times.txt" ] && sed 's/^/tests: /' "$root/build/times.txt" >> "$out/times.txt"
-if [ $status -ne 0 ]; then
-    tail -n 150 "$out/autopkgtest.log"
-    echo "clean_root_packages.sh: autopkgtest failed (log: $out/autopkgtest.log)" >&2
-    exit $status
-fi
+"
 remove_root "$root"
 cat "$out/times.txt"

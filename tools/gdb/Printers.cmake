@@ -14,16 +14,8 @@ set(_src ${PROJECT_SOURCE_DIR}/tools/gdb)
 set(TAVREL_AUDIO_UTIL_GDB_DIR ${PROJECT_BINARY_DIR}/gdb)
 set(_module ${TAVREL_AUDIO_UTIL_GDB_DIR}/tavrel_audio_printers)
 
-add_library(tavrel_printer_tables OBJECT ${_src}/PrinterTables.cpp)
+tavrel_add_section_text(tavrel_printer_tables ${_src}/PrinterTables.cpp)
 target_include_directories(tavrel_printer_tables PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_features(tavrel_printer_tables PRIVATE cxx_std_17)
-# An LTO object holds the compiler's intermediate form, not the section, and
-# AddressSanitizer pads every global with a red zone of zeros in its section.
-set_target_properties(tavrel_printer_tables PROPERTIES
-    CXX_EXTENSIONS OFF INTERPROCEDURAL_OPTIMIZATION OFF)
-target_compile_options(tavrel_printer_tables PRIVATE
-    $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-lto -fno-sanitize=all>)
-tavrel_target_warnings(tavrel_printer_tables)
 
 set(_sources __init__.py records.py gdb_printers.py lldb_printers.py)
 set(_outputs ${_module}/tables.py ${_module}/layout.py)
